@@ -1,0 +1,2 @@
+#include "engine/log/Log.h"
+int main() { fw::Log::Info("ferrowind"); return 0; }

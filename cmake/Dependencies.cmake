@@ -1,0 +1,22 @@
+# Third-party libraries, all from Debian's packages (scripts/deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(glm REQUIRED)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+add_library(fw_thirdparty INTERFACE)
+target_include_directories(fw_thirdparty SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(fw_thirdparty INTERFACE
+  SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json glm::glm
+  PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::BULLET PkgConfig::GLES
+  Threads::Threads ${CMAKE_DL_LIBS})
+target_compile_definitions(fw_thirdparty INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
