@@ -18,5 +18,5 @@ target_include_directories(fw_thirdparty SYSTEM INTERFACE /usr/include/stb)
 target_link_libraries(fw_thirdparty INTERFACE
   SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json glm::glm
   PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::BULLET PkgConfig::GLES
-  Threads::Threads ${CMAKE_DL_LIBS})
+  OpenSSL::SSL OpenSSL::Crypto Threads::Threads ${CMAKE_DL_LIBS})
 target_compile_definitions(fw_thirdparty INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
