@@ -1,0 +1,107 @@
+#include "engine/core/Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/DataError.h"
+#include "engine/log/Log.h"
+
+#ifndef FW_DEFAULT_ASSETS
+#define FW_DEFAULT_ASSETS "assets"
+#endif
+
+namespace fw {
+namespace {
+struct AssetState {
+  std::string root;
+  std::map<std::type_index, Assets::Loader> loaders;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+  std::map<const void*, std::string> paths;
+};
+AssetState& S() {
+  static AssetState s = [] {
+    AssetState st;
+    const char* env = std::getenv("FERROWIND_ASSETS");
+    st.root = env && *env ? env : FW_DEFAULT_ASSETS;
+    st.loaders[typeid(TextAsset)] = [](const std::string& p) -> std::shared_ptr<void> {
+      auto text = Assets::ReadText(p);
+      if (!text) return nullptr;
+      auto t = std::make_shared<TextAsset>();
+      t->name = std::filesystem::path(p).stem().string();
+      t->text = std::move(*text);
+      return t;
+    };
+    return st;
+  }();
+  return s;
+}
+}  // namespace
+
+const std::string& Assets::Root() { return S().root; }
+void Assets::SetRoot(std::string root) {
+  S().root = std::move(root);
+  ClearCache();
+}
+std::string Assets::FullPath(const std::string& relative) { return S().root + "/" + relative; }
+
+std::optional<std::string> Assets::ReadText(const std::string& relative) {
+  std::ifstream in(FullPath(relative), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+nlohmann::json Assets::ReadJson(const std::string& relative) {
+  auto text = ReadText(relative);
+  if (!text) throw DataError(relative, "", "an existing file (looked in " + FullPath(relative) + ")");
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(relative, "", std::string("valid JSON (") + e.what() + ")");
+  }
+}
+
+std::shared_ptr<TextAsset> Assets::LoadResourceText(const std::string& name) {
+  for (const char* ext : {".txt", ".json", ""}) {
+    std::string p = "resources/" + name + ext;
+    if (std::filesystem::exists(FullPath(p))) return Load<TextAsset>(p);
+  }
+  return nullptr;
+}
+
+void Assets::RegisterLoaderErased(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
+bool Assets::HasLoader(std::type_index type) { return S().loaders.count(type) > 0; }
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& relative) {
+  AssetState& s = S();
+  auto key = std::make_pair(type, relative);
+  auto it = s.cache.find(key);
+  if (it != s.cache.end()) return it->second;
+  auto loader = s.loaders.find(type);
+  if (loader == s.loaders.end()) {
+    Log::Error("No loader for the asset " + relative);
+    return nullptr;
+  }
+  std::shared_ptr<void> asset = loader->second(relative);
+  if (asset) {
+    s.cache[key] = asset;
+    s.paths[asset.get()] = relative;
+  }
+  return asset;
+}
+
+std::string Assets::PathOf(const void* asset) {
+  auto it = S().paths.find(asset);
+  return it == S().paths.end() ? std::string() : it->second;
+}
+
+void Assets::ClearCache() {
+  S().cache.clear();
+  S().paths.clear();
+}
+
+}  // namespace fw

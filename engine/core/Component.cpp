@@ -1,0 +1,64 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/log/Log.h"
+
+namespace fw {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || !Lifecycle::InLiveScene(gameObject_)) return;
+  if (on) {
+    Lifecycle::AwakeAndEnable(this);
+  } else {
+    Lifecycle::Disable(this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SendMessage(const std::string& method) const { gameObject_->SendMessage(method); }
+
+void Component::Invoke(const std::string& method, float delaySeconds) {
+  Engine::Current().AddInvoke(this, method, delaySeconds, 0.0f);
+}
+void Component::InvokeRepeating(const std::string& method, float delaySeconds, float repeatRate) {
+  Engine::Current().AddInvoke(this, method, delaySeconds, repeatRate);
+}
+void Component::CancelInvoke() { Engine::Current().CancelInvokes(this, nullptr); }
+void Component::CancelInvoke(const std::string& method) { Engine::Current().CancelInvokes(this, &method); }
+bool Component::IsInvoking(const std::string& method) const {
+  return Engine::Current().IsInvoking(this, method);
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    Log::Warning("Routine not started: " + gameObject_->name() + " is inactive");
+    return 0;
+  }
+  return Engine::Current().StartRoutine(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(id); }
+void Component::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
+
+void Component::DestroyNow() {
+  if (!gameObject_) {
+    delete this;
+    return;
+  }
+  Lifecycle::DestroyComponent(this);
+}
+
+}  // namespace fw

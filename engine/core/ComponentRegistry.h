@@ -1,0 +1,64 @@
+#pragma once
+// ComponentRegistry: component types by name, for scene files.
+//   FW_COMPONENT(MyComponent);   // once, in MyComponent.cpp
+// TypeInfoOf<T>() gives the type's facts whether or not it is registered.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/TypeInfo.h"
+
+namespace fw {
+
+namespace detail {
+std::string Demangle(const char* mangled);
+}
+
+template <class T>
+TypeInfo& TypeInfoOf() {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from fw::Component");
+  static TypeInfo info = [] {
+    TypeInfo i;
+    i.name = detail::Demangle(typeid(T).name());
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      i.create = []() -> Component* { return new T(); };
+    }
+    i.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    if constexpr (requires(MethodTable& m) { T::RegisterMethods(m); }) {
+      static MethodTable table;
+      T::RegisterMethods(table);
+      i.methods = &table;
+    }
+    return i;
+  }();
+  return info;
+}
+
+class ComponentRegistry {
+ public:
+  // Also makes `name` the type's name in logs and saved files.
+  static void Register(const std::string& name, TypeInfo& info);
+  // Null when no type of that name is registered.
+  static const TypeInfo* Find(const std::string& name);
+  static std::vector<std::string> Names();
+
+  template <class T>
+  struct Registrar {
+    explicit Registrar(const char* name) { Register(name, TypeInfoOf<T>()); }
+  };
+};
+
+}  // namespace fw
+
+#define FW_COMPONENT_CONCAT2(a, b) a##b
+#define FW_COMPONENT_CONCAT(a, b) FW_COMPONENT_CONCAT2(a, b)
+// Registers a component type under its C++ name for scene files.
+#define FW_COMPONENT(T) \
+  static ::fw::ComponentRegistry::Registrar<T> FW_COMPONENT_CONCAT(fw_registrar_, __LINE__){#T}

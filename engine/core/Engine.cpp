@@ -1,0 +1,457 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Archive.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+
+namespace fw {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(options) {
+  time_.fixedDeltaTime = options.fixedDeltaTime;
+  time_.maximumDeltaTime = options.maximumDeltaTime;
+  active_ = std::make_unique<Scene>("Untitled", -1);
+  active_->live_ = true;
+  kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  kept_->live_ = true;
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Objects go with their callbacks (listeners are removed, routines stopped).
+  for (Scene* s : {active_.get(), kept_.get()}) {
+    for (GameObject* root : s->GetRootGameObjects()) {
+      if (root->scene_ == s) Lifecycle::DestroyObject(root);
+    }
+  }
+  active_.reset();
+  kept_.reset();
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  serviceOrder_.clear();
+  services_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "fatal: no engine is running\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+Scene* Engine::creationScene() const { return creationScene_ ? creationScene_ : active_.get(); }
+
+// Services -------------------------------------------------------------------------
+
+void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> s) {
+  EngineService* raw = s.get();
+  services_[type] = std::move(s);
+  serviceOrder_.push_back(raw);
+  std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
+                   [](EngineService* a, EngineService* b) { return a->Order() < b->Order(); });
+}
+
+void Engine::ForServices(void (EngineService::*phase)()) {
+  // Index loop: a phase may create another service.
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) (serviceOrder_[i]->*phase)();
+}
+
+// Frame -----------------------------------------------------------------------------
+
+void Engine::Step(float realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  ++time_.frameCount;
+  ForServices(&EngineService::BeginFrame);
+
+  time_.unscaledDeltaTime = realSeconds;
+  time_.unscaledTime += realSeconds;
+  time_.realtime += realSeconds;
+  float clamped = std::min(realSeconds, time_.maximumDeltaTime);
+  time_.deltaTime = clamped * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime
+                                                : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
+
+  if (time_.timeScale > 0) {
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < 64) {
+      time_.fixedAccumulator -= time_.fixedDeltaTime;
+      ++steps;
+      time_.inFixedStep = true;
+      ForServices(&EngineService::FixedStep);
+      RunList(fixed_, &Component::FixedUpdate, &Component::fixedSlot_);
+      ForServices(&EngineService::AfterFixedStep);
+      time_.inFixedStep = false;
+    }
+    if (steps == 64) time_.fixedAccumulator = 0;
+  }
+
+  RunStarts();
+  RunList(update_, &Component::Update, &Component::updateSlot_);
+  RunRoutines(false);
+  RunInvokes();
+  ForServices(&EngineService::Update);
+  RunList(late_, &Component::LateUpdate, &Component::lateSlot_);
+  RunRoutines(true);
+  ForServices(&EngineService::Render);
+  RunDestroys();
+  if (pendingScene_ >= 0) {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    try {
+      LoadSceneNow(index);
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      Log::Error("Scene " + std::to_string(index) + " was not loaded");
+      Quit(2);
+    }
+  }
+  ForServices(&EngineService::EndFrame);
+}
+
+void Engine::RunFor(float seconds, float frameSeconds) {
+  double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end && !quit_) Step(frameSeconds);
+}
+
+// Frame lists ------------------------------------------------------------------------
+
+void Engine::RegisterFrameCalls(Component* c) {
+  auto add = [c](FrameList& list, int Component::*slot) {
+    if (c->*slot >= 0) return;
+    c->*slot = static_cast<int>(list.items.size());
+    list.items.push_back(c);
+  };
+  if (c->type_->hasUpdate) add(update_, &Component::updateSlot_);
+  if (c->type_->hasLateUpdate) add(late_, &Component::lateSlot_);
+  if (c->type_->hasFixedUpdate) add(fixed_, &Component::fixedSlot_);
+}
+
+void Engine::UnregisterFrameCalls(Component* c) {
+  auto remove = [c](FrameList& list, int Component::*slot) {
+    if (c->*slot < 0) return;
+    list.items[static_cast<size_t>(c->*slot)] = nullptr;
+    c->*slot = -1;
+    list.dirty = true;
+  };
+  remove(update_, &Component::updateSlot_);
+  remove(late_, &Component::lateSlot_);
+  remove(fixed_, &Component::fixedSlot_);
+}
+
+void Engine::RunList(FrameList& list, void (Component::*call)(), int Component::*slot) {
+  const size_t n = list.items.size();  // components added now start next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->started_ || c->pendingDestroy_) continue;
+    (c->*call)();
+  }
+  CompactList(list, slot);
+}
+
+void Engine::CompactList(FrameList& list, int Component::*slot) {
+  if (!list.dirty) return;
+  size_t w = 0;
+  for (size_t r = 0; r < list.items.size(); ++r) {
+    Component* c = list.items[r];
+    if (!c) continue;
+    c->*slot = static_cast<int>(w);
+    list.items[w++] = c;
+  }
+  list.items.resize(w);
+  list.dirty = false;
+}
+
+void Engine::QueueStart(Component* c) {
+  c->pendingStart_ = true;
+  pendingStarts_.emplace_back(c);
+}
+
+void Engine::RunStarts() {
+  // Start may enable more components; they start in the same pass.
+  while (!pendingStarts_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts_);
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->pendingStart_ = false;
+      if (c->started_ || !c->live_ || c->pendingDestroy_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+// Destroys ----------------------------------------------------------------------------
+
+void Engine::QueueDestroy(Object* obj, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Ref<Object>(obj), time_.time + delaySeconds});
+    return;
+  }
+  if (obj->pendingDestroy_) return;
+  obj->pendingDestroy_ = true;
+  if (auto* g = dynamic_cast<GameObject*>(obj)) {
+    g->ForEachInHierarchy([](GameObject* x) {
+      x->pendingDestroy_ = true;
+      for (auto& c : x->components_) c->pendingDestroy_ = true;
+    });
+  }
+  destroyQueue_.emplace_back(obj);
+}
+
+void Engine::RunDestroys() {
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= time_.time) {
+      Object* o = delayedDestroys_[i].target.Get();
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      if (o) QueueDestroy(o, 0);
+    } else {
+      ++i;
+    }
+  }
+  // OnDestroy may destroy more; those go in the same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = destroyQueue_[i].Get();
+    if (o) o->DestroyNow();
+  }
+  destroyQueue_.clear();
+}
+
+// Routines -----------------------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  RoutineId id = nextRoutineId_++;
+  routines_.push_back({id, Ref<Component>(owner), owner, h});
+  // Runs at once up to its first wait.
+  if (Advance(h, false)) {
+    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
+    if (it != routines_.end()) {
+      it->handle.destroy();
+      routines_.erase(it);
+    }
+  }
+  return id;
+}
+
+namespace {
+bool Due(const RoutineWait& w, const Engine::TimeState& t, bool endOfFrame) {
+  switch (w.kind) {
+    case RoutineWait::Kind::None: return true;
+    case RoutineWait::Kind::GameTime: return !endOfFrame && t.time >= w.until - 1e-9;
+    case RoutineWait::Kind::RealTime: return !endOfFrame && t.realtime >= w.until - 1e-9;
+    case RoutineWait::Kind::NextFrame: return !endOfFrame && t.frameCount > w.frame;
+    case RoutineWait::Kind::EndOfFrame: return endOfFrame;
+    case RoutineWait::Kind::Until: return !endOfFrame && w.predicate && w.predicate();
+    case RoutineWait::Kind::Child: return false;
+  }
+  return false;
+}
+}  // namespace
+
+bool Engine::Advance(Routine::Handle root, bool endOfFrame) {
+  // Each routine frame resumes at most once per pass, so `co_await Wait(0)` in a loop
+  // goes on next frame instead of spinning.
+  std::vector<void*> resumed;
+  for (;;) {
+    if (root.done()) return true;
+    // The innermost routine that is still running.
+    Routine::Handle leaf = root;
+    while (leaf.promise().wait.kind == RoutineWait::Kind::Child) {
+      auto child = Routine::Handle::from_address(leaf.promise().wait.child.address());
+      if (child.done()) {
+        leaf.promise().wait = {};  // the inner routine ended: the outer one goes on
+        break;
+      }
+      leaf = child;
+    }
+    if (!Due(leaf.promise().wait, time_, endOfFrame)) return false;
+    if (std::find(resumed.begin(), resumed.end(), leaf.address()) != resumed.end()) return false;
+    resumed.push_back(leaf.address());
+    leaf.promise().wait = {};
+    leaf.resume();
+  }
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineEntry& r = routines_[i];
+    if (!r.handle) continue;
+    if (!r.owner) {
+      r.handle.destroy();
+      r.handle = {};
+      continue;
+    }
+    Routine::Handle h = r.handle;
+    bool ended = Advance(h, endOfFrame);
+    // The vector may have grown (a routine started another): look the entry up again.
+    if (ended) {
+      for (auto& e : routines_)
+        if (e.handle == h) {
+          e.handle.destroy();
+          e.handle = {};
+          break;
+        }
+    }
+  }
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id && r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+}
+
+void Engine::StopRoutines(const Component* owner) {
+  for (auto& r : routines_)
+    if (r.ownerRaw == owner && r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+}
+
+void Engine::StopRoutinesOf(const GameObject* obj) {
+  for (auto& c : obj->components()) StopRoutines(c.get());
+}
+
+int Engine::RoutineCount(const Component* owner) const {
+  int n = 0;
+  for (auto& r : routines_)
+    if (r.ownerRaw == owner && r.handle) ++n;
+  return n;
+}
+
+// Scheduled calls ----------------------------------------------------------------------
+
+void Engine::AddInvoke(Component* owner, const std::string& method, float delay, float repeat) {
+  invokes_.push_back({Ref<Component>(owner), owner, method, time_.time + std::max(delay, 0.0f), repeat});
+}
+
+void Engine::CancelInvokes(const Component* owner, const std::string* method) {
+  for (auto& inv : invokes_)
+    if (inv.ownerRaw == owner && (!method || inv.method == *method)) inv.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
+  for (auto& inv : invokes_)
+    if (!inv.cancelled && inv.ownerRaw == owner && inv.method == method && inv.owner) return true;
+  return false;
+}
+
+void Engine::RunInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-9) continue;
+    Component* c = invokes_[i].owner.Get();
+    std::string method = invokes_[i].method;
+    if (invokes_[i].repeat > 0) {
+      invokes_[i].due += invokes_[i].repeat;
+    } else {
+      invokes_[i].cancelled = true;
+    }
+    if (!c || c->pendingDestroy_) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    const MethodTable::Call* call = c->type_->methods ? c->type_->methods->Find(method) : nullptr;
+    if (!call) {
+      Log::Error("Invoke: " + c->type_->name + " has no method \"" + method + "\"");
+      continue;
+    }
+    (*call)(*c, nullptr);  // may add invokes: `invokes_` may reallocate
+  }
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled || !e.owner; });
+}
+
+// Scenes --------------------------------------------------------------------------------
+
+void Engine::PendSceneLoad(int buildIndex) { pendingScene_ = buildIndex; }
+
+void Engine::LoadSceneNow(int buildIndex) {
+  std::string path = SceneManager::ScenePath(buildIndex);
+  if (path.empty())
+    throw DataError("build.json", "/scenes", "a scene with build index " + std::to_string(buildIndex));
+  LoadSceneFileNow(path, buildIndex);
+}
+
+void Engine::LoadSceneFileNow(const std::string& assetPath, int buildIndex) {
+  Json doc = Assets::ReadJson(assetPath);
+  std::string name = assetPath.substr(assetPath.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  auto next = std::make_unique<Scene>(name, buildIndex);
+  creationScene_ = next.get();
+  try {
+    SceneLoader::BuildScene(*next, doc, assetPath);
+  } catch (...) {
+    creationScene_ = nullptr;
+    throw;
+  }
+  creationScene_ = nullptr;
+  SwitchScene(std::move(next));
+}
+
+void Engine::SwitchScene(std::unique_ptr<Scene> next) {
+  // The old scene: OnDisable on everything, then OnDestroy, then gone.
+  std::vector<GameObject*> all;
+  for (auto& g : active_->objects_)
+    if (g && g->activeInHierarchy_) all.push_back(g.get());
+  Lifecycle::Deactivate(all);
+  for (GameObject* root : active_->GetRootGameObjects())
+    if (root->scene_ == active_.get()) Lifecycle::DestroyObject(root);
+  active_ = std::move(next);
+  active_->live_ = true;
+  // The new scene: active flags from the roots down, then Awake all, OnEnable all.
+  std::vector<GameObject*> turnedOn;
+  for (GameObject* root : active_->GetRootGameObjects()) {
+    root->ForEachInHierarchy([&](GameObject* g) {
+      GameObject* p = g->Parent();
+      g->activeInHierarchy_ = g->activeSelf_ && (!p || p->activeInHierarchy_);
+      if (g->activeInHierarchy_) turnedOn.push_back(g);
+    });
+  }
+  Lifecycle::Activate(turnedOn);
+}
+
+// Quit ------------------------------------------------------------------------------------
+
+void Engine::Quit(int exitCode) {
+  if (quit_) return;
+  quit_ = true;
+  exitCode_ = exitCode;
+  for (Scene* s : {active_.get(), kept_.get()}) {
+    std::vector<Ref<Component>> live;
+    for (auto& g : s->objects_)
+      if (g)
+        for (auto& c : g->components_)
+          if (c->awoken_) live.emplace_back(c.get());
+    for (auto& ref : live)
+      if (Component* c = ref.Get()) c->OnApplicationQuit();
+  }
+}
+
+}  // namespace fw

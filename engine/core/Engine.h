@@ -1,0 +1,179 @@
+#pragma once
+// Engine: the frame loop and everything that lives for one run — time, scenes, the
+// per-frame lists, routines, scheduled calls, pending destroys and services.
+//
+// One engine is current at a time (the program's, or a test's). Step() runs one
+// frame, in this order:
+//   1. BeginFrame services (input)
+//   2. time: deltaTime from the frame length and the time scale
+//   3. fixed steps from the accumulator (none at time scale 0): FixedStep services
+//      (physics), FixedUpdate, AfterFixedStep services (trigger events)
+//   4. pending Start calls, then Update
+//   5. routines, scheduled calls (Invoke), delayed destroys, Update services
+//      (delayed calls, countdown timers)
+//   6. LateUpdate
+//   7. end-of-frame routines
+//   8. Render services
+//   9. destroys
+//  10. a pending scene load
+//  11. EndFrame services
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace fw {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+struct EngineOptions {
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine; aborts with a message when there is none.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame of `realSeconds` (unscaled).
+  void Step(float realSeconds);
+  // Runs frames of `frameSeconds` until `seconds` of unscaled time have passed.
+  void RunFor(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+  // Loads the scene file now (outside a frame), as the program does at start.
+  // Throws DataError when the file is broken; the running scene is then unchanged.
+  void LoadSceneNow(int buildIndex);
+  void LoadSceneFileNow(const std::string& assetPath, int buildIndex = -1);
+
+  Scene* activeScene() const { return active_.get(); }
+  Scene* keptScene() const { return kept_.get(); }
+  bool headless() const { return options_.headless; }
+
+  // Quitting: OnApplicationQuit on every live component, then the run ends.
+  void Quit(int exitCode = 0);
+  bool quitRequested() const { return quit_; }
+  int exitCode() const { return exitCode_; }
+
+  // A service of type T (an EngineService), made on first use.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) {
+      auto s = std::make_unique<T>();
+      T* raw = s.get();
+      AddService(typeid(T), std::move(s));
+      return *raw;
+    }
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Internal interface for the object model ------------------------------------
+  struct TimeState {
+    double time = 0, unscaledTime = 0, realtime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
+    float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    double fixedAccumulator = 0;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+  };
+  TimeState& time() { return time_; }
+
+  void RegisterFrameCalls(Component* c);
+  void UnregisterFrameCalls(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(Object* obj, float delaySeconds);
+  void PendSceneLoad(int buildIndex);
+
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component* owner);
+  void StopRoutinesOf(const GameObject* obj);
+  int RoutineCount(const Component* owner) const;
+
+  void AddInvoke(Component* owner, const std::string& method, float delay, float repeat);
+  void CancelInvokes(const Component* owner, const std::string* method);
+  bool IsInvoking(const Component* owner, const std::string& method) const;
+
+  // Scene that gets new root objects (the active one; the loader's while it builds).
+  Scene* creationScene() const;
+  void SetCreationScene(Scene* scene) { creationScene_ = scene; }
+
+ private:
+  struct FrameList {
+    std::vector<Component*> items;
+    bool dirty = false;
+  };
+  struct RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Component* ownerRaw;
+    Routine::Handle handle;
+  };
+  struct InvokeEntry {
+    Ref<Component> owner;
+    const Component* ownerRaw;
+    std::string method;
+    double due;
+    float repeat;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+
+  void AddService(std::type_index type, std::unique_ptr<EngineService> s);
+  void ForServices(void (EngineService::*phase)());
+  static void RunList(FrameList& list, void (Component::*call)(), int Component::*slot);
+  static void CompactList(FrameList& list, int Component::*slot);
+  void RunStarts();
+  void RunRoutines(bool endOfFrame);
+  // Runs a routine until it waits for something not yet due; true when it ended.
+  bool Advance(Routine::Handle root, bool endOfFrame);
+  void RunInvokes();
+  void RunDestroys();
+  void SwitchScene(std::unique_ptr<Scene> next);
+
+  EngineOptions options_;
+  TimeState time_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> kept_;
+  Scene* creationScene_ = nullptr;
+  FrameList update_, late_, fixed_;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Object>> destroyQueue_;
+  int pendingScene_ = -1;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  std::map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace fw

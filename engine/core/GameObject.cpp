@@ -1,0 +1,279 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Archive.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+
+namespace fw {
+
+GameObject::GameObject(std::string name) {
+  name_ = std::move(name);
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = this;
+  t->type_ = &TypeInfoOf<Transform>();
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+  Engine& e = Engine::Current();
+  Scene* scene = parent ? parent->gameObject()->scene_ : e.creationScene();
+  auto owned = std::unique_ptr<GameObject>(new GameObject(name));
+  GameObject* g = owned.get();
+  scene->Adopt(std::move(owned));
+  if (parent) {
+    g->transform_->parent_ = parent;
+    parent->children_.push_back(g->transform_);
+  }
+  g->UpdateActiveState();
+  return g;
+}
+
+void GameObject::set_layer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Warning("Layer " + std::to_string(layer) + " of " + name_ + " is outside 0..31");
+    layer = std::clamp(layer, 0, 31);
+  }
+  layer_ = layer;
+}
+
+GameObject* GameObject::Parent() const {
+  return transform_->parent_ ? transform_->parent_->gameObject() : nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveState();
+}
+
+void GameObject::UpdateActiveState() {
+  std::vector<GameObject*> turnedOn, turnedOff;
+  // Depth first: recompute activeInHierarchy where it changes.
+  auto walk = [&](auto& self, GameObject* g, bool parentActive) -> void {
+    bool now = parentActive && g->activeSelf_;
+    if (now != g->activeInHierarchy_) {
+      g->activeInHierarchy_ = now;
+      (now ? turnedOn : turnedOff).push_back(g);
+    }
+    for (Transform* child : g->transform_->children_) self(self, child->gameObject(), now);
+  };
+  GameObject* p = Parent();
+  walk(walk, this, p ? p->activeInHierarchy_ : true);
+  if (!Lifecycle::InLiveScene(this)) return;
+  if (!turnedOff.empty()) Lifecycle::Deactivate(turnedOff);
+  if (!turnedOn.empty()) Lifecycle::Activate(turnedOn);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create) {
+    Log::Error("Component type " + type.name + " cannot be created by name");
+    return nullptr;
+  }
+  Component* c = type.create();
+  c->gameObject_ = this;
+  c->type_ = &type;
+  c->set_name(name_);
+  components_.emplace_back(c);
+  if (activeInHierarchy_ && Lifecycle::InLiveScene(this)) Lifecycle::AwakeAndEnable(c);
+  return c;
+}
+
+void GameObject::Send(const std::string& method, const std::any* arg) const {
+  if (!activeInHierarchy_) return;
+  std::vector<Ref<Component>> comps;
+  for (auto& c : components_) comps.emplace_back(c.get());
+  for (auto& ref : comps) {
+    Component* c = ref.Get();
+    if (!c || !c->type_->methods) continue;
+    if (const MethodTable::Call* call = c->type_->methods->Find(method)) (*call)(*c, arg);
+  }
+}
+
+void GameObject::SendMessageUpwards(const std::string& method) const {
+  for (const GameObject* g = this; g; g = g->Parent()) g->Send(method, nullptr);
+}
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+  GameObject* found = nullptr;
+  if (nameOrPath.find('/') != std::string::npos) {
+    std::string first = nameOrPath.substr(0, nameOrPath.find('/'));
+    std::string rest = nameOrPath.substr(nameOrPath.find('/') + 1);
+    SceneManager::ForEachObject([&](GameObject* g) {
+      if (found || g->Parent() || g->name() != first) return;
+      if (Transform* t = g->transform()->Find(rest))
+        if (t->gameObject()->activeInHierarchy()) found = t->gameObject();
+    });
+    return found;
+  }
+  SceneManager::ForEachObject([&](GameObject* g) {
+    if (!found && g->activeInHierarchy() && g->name() == nameOrPath) found = g;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  GameObject* found = nullptr;
+  SceneManager::ForEachObject([&](GameObject* g) {
+    if (!found && g->activeInHierarchy() && g->tag_ == tag) found = g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  SceneManager::ForEachObject([&](GameObject* g) {
+    if (g->activeInHierarchy() && g->tag_ == tag) out.push_back(g);
+  });
+  return out;
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const GameObject* p = Parent(); p; p = p->Parent()) path = p->name_ + "/" + path;
+  return path;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  while (obj->Parent()) obj = obj->Parent();
+  Engine& e = Engine::Current();
+  Scene* kept = e.keptScene();
+  if (obj->scene_ == kept) return;
+  std::vector<GameObject*> all;
+  obj->ForEachInHierarchy([&](GameObject* g) { all.push_back(g); });
+  for (GameObject* g : all) {
+    Scene* from = g->scene_;
+    if (!from) continue;
+    auto owned = from->Release(g);
+    kept->Adopt(std::move(owned));
+  }
+}
+
+void GameObject::DestroyNow() { Lifecycle::DestroyObject(this); }
+
+// Instantiate -------------------------------------------------------------------
+
+namespace {
+// Maps references inside the copied hierarchy to the copies.
+class CopyResolver : public ObjectResolver {
+ public:
+  std::map<const Object*, int> index;  // original -> position
+  std::vector<Object*> copies;         // position -> copy
+  std::vector<Object*> externals;
+  std::vector<std::shared_ptr<void>> assets;
+
+  Json SaveRef(const Object* obj) override {
+    if (!obj) return nullptr;
+    auto it = index.find(obj);
+    if (it != index.end()) return Json{{"$copy", it->second}};
+    externals.push_back(const_cast<Object*>(obj));
+    return Json{{"$ext", externals.size() - 1}};
+  }
+  Object* LoadRef(const Json& j, Archive&, Object* (*)(GameObject*)) override {
+    if (j.is_null()) return nullptr;
+    if (j.contains("$copy")) return copies.at(j["$copy"].get<size_t>());
+    return externals.at(j["$ext"].get<size_t>());
+  }
+  Json SaveAsset(const std::shared_ptr<void>& asset, std::type_index) override {
+    if (!asset) return nullptr;
+    assets.push_back(asset);
+    return Json{{"$asset", assets.size() - 1}};
+  }
+  std::shared_ptr<void> LoadAsset(const Json& j, Archive&, std::type_index) override {
+    return assets.at(j["$asset"].get<size_t>());
+  }
+};
+}  // namespace
+
+GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+  if (!original) return nullptr;
+  Engine& e = Engine::Current();
+  std::vector<const GameObject*> sources;
+  const_cast<GameObject*>(original)->ForEachInHierarchy([&](GameObject* g) { sources.push_back(g); });
+
+  CopyResolver resolver;
+  std::map<const GameObject*, GameObject*> copyOf;
+  std::vector<std::unique_ptr<GameObject>> built;
+  // Objects and components first, so that every reference has a target.
+  for (const GameObject* src : sources) {
+    auto copy = std::unique_ptr<GameObject>(new GameObject(src->name_));
+    copy->tag_ = src->tag_;
+    copy->layer_ = src->layer_;
+    copy->activeSelf_ = src->activeSelf_;
+    copyOf[src] = copy.get();
+    resolver.index[src] = static_cast<int>(resolver.copies.size());
+    resolver.copies.push_back(copy.get());
+    for (size_t i = 0; i < src->components_.size(); ++i) {
+      const Component* sc = src->components_[i].get();
+      Component* cc;
+      if (i == 0) {
+        cc = copy->transform_;
+      } else {
+        cc = sc->type_->create();
+        cc->gameObject_ = copy.get();
+        cc->type_ = sc->type_;
+        cc->set_name(copy->name_);
+        copy->components_.emplace_back(cc);
+      }
+      cc->enabled_ = sc->enabled_;
+      resolver.index[sc] = static_cast<int>(resolver.copies.size());
+      resolver.copies.push_back(cc);
+    }
+    built.push_back(std::move(copy));
+  }
+  // Hierarchy.
+  for (const GameObject* src : sources) {
+    GameObject* c = copyOf[src];
+    if (src != original) {
+      Transform* p = copyOf[src->Parent()]->transform_;
+      c->transform_->parent_ = p;
+      p->children_.push_back(c->transform_);
+    }
+  }
+  // Fields.
+  for (const GameObject* src : sources) {
+    GameObject* c = copyOf[src];
+    for (size_t i = 0; i < src->components_.size(); ++i) {
+      Json j = Json::object();
+      Archive save(Archive::Mode::Save, j, &resolver, "copy of " + original->name_, "");
+      const_cast<Component*>(src->components_[i].get())->Visit(save);
+      Archive load(Archive::Mode::Load, j, &resolver, "copy of " + original->name_, "");
+      c->components_[i]->Visit(load);
+    }
+  }
+  GameObject* root = copyOf[original];
+  Scene* scene = parent ? parent->gameObject()->scene_ : e.creationScene();
+  for (auto& g : built) scene->Adopt(std::move(g));
+  if (parent) {
+    root->transform_->parent_ = parent;
+    parent->children_.push_back(root->transform_);
+  }
+  root->UpdateActiveState();
+  return root;
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, const glm::vec3& position,
+                                    const glm::quat& rotation, Transform* parent) {
+  if (!original) return nullptr;
+  // Place before activation so that Awake sees the pose.
+  // (The template's own flag is lowered only for the copying; no callback runs.)
+  GameObject* tmpl = const_cast<GameObject*>(original);
+  bool oldActive = tmpl->activeSelf_;
+  tmpl->activeSelf_ = false;
+  GameObject* copy = Instantiate(original, parent);
+  tmpl->activeSelf_ = oldActive;
+  copy->transform_->set_position(position);
+  copy->transform_->set_rotation(rotation);
+  copy->SetActive(oldActive);
+  return copy;
+}
+
+}  // namespace fw

@@ -1,0 +1,128 @@
+#include "engine/core/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace fw {
+
+bool Lifecycle::InLiveScene(const GameObject* obj) { return obj->scene_ && obj->scene_->isLive(); }
+
+void Lifecycle::Activate(const std::vector<GameObject*>& objects) {
+  std::vector<Ref<Component>> awoken;
+  for (GameObject* g : objects) {
+    Ref<GameObject> guard(g);
+    // Copy: Awake may add components.
+    std::vector<Component*> comps;
+    for (auto& c : g->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (!guard || !g->activeInHierarchy_ || g->pendingDestroy_) break;
+      if (c->awoken_ || c->pendingDestroy_) continue;
+      c->awoken_ = true;
+      awoken.emplace_back(c);
+      c->Awake();
+    }
+  }
+  for (GameObject* g : objects) {
+    Ref<GameObject> guard(g);
+    if (!guard) continue;
+    std::vector<Component*> comps;
+    for (auto& c : g->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (!guard || !g->activeInHierarchy_ || g->pendingDestroy_) break;
+      if (c->awoken_ && c->enabled_ && !c->live_ && !c->pendingDestroy_) Enable(c);
+    }
+  }
+}
+
+void Lifecycle::AwakeAndEnable(Component* c) {
+  GameObject* g = c->gameObject_;
+  if (!g->activeInHierarchy_ || !InLiveScene(g) || c->pendingDestroy_) return;
+  Ref<Component> guard(c);
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (guard && c->enabled_ && !c->live_ && !c->pendingDestroy_ && g->activeInHierarchy_) Enable(c);
+}
+
+void Lifecycle::Enable(Component* c) {
+  c->live_ = true;
+  Engine& e = Engine::Current();
+  e.RegisterFrameCalls(c);
+  if (!c->started_ && !c->pendingStart_) e.QueueStart(c);
+  c->OnEnable();
+}
+
+void Lifecycle::Disable(Component* c) {
+  if (!c->live_) return;
+  c->live_ = false;
+  Engine::Current().UnregisterFrameCalls(c);
+  c->OnDisable();
+}
+
+void Lifecycle::Deactivate(const std::vector<GameObject*>& objects) {
+  Engine& e = Engine::Current();
+  for (GameObject* g : objects) {
+    std::vector<Component*> comps;
+    for (auto& c : g->components_) comps.push_back(c.get());
+    for (Component* c : comps) Disable(c);
+    e.StopRoutinesOf(g);
+  }
+}
+
+void Lifecycle::DestroyObject(GameObject* obj) {
+  // Collect the hierarchy depth first; mark all of it.
+  std::vector<GameObject*> all;
+  obj->ForEachInHierarchy([&](GameObject* g) { all.push_back(g); });
+  for (GameObject* g : all) {
+    g->pendingDestroy_ = true;
+    for (auto& c : g->components_) c->pendingDestroy_ = true;
+  }
+  Deactivate(all);
+  Engine& e = Engine::Current();
+  for (GameObject* g : all) {
+    for (auto& c : g->components_) {
+      e.CancelInvokes(c.get(), nullptr);
+      e.StopRoutines(c.get());
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
+    }
+  }
+  // Detach the root, then delete leaves first.
+  if (obj->transform_->parent_) {
+    auto& siblings = obj->transform_->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), obj->transform_), siblings.end());
+    obj->transform_->parent_ = nullptr;
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    GameObject* g = *it;
+    g->transform_->children_.clear();
+    if (g->scene_) {
+      g->scene_->Release(g);  // deletes g
+    } else {
+      delete g;
+    }
+  }
+}
+
+void Lifecycle::DestroyComponent(Component* c) {
+  GameObject* g = c->gameObject_;
+  c->pendingDestroy_ = true;
+  Disable(c);
+  Engine& e = Engine::Current();
+  e.CancelInvokes(c, nullptr);
+  e.StopRoutines(c);
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+  auto& comps = g->components_;
+  comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+}
+
+}  // namespace fw

@@ -1,0 +1,199 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/Archive.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/PrefabStore.h"
+#include "engine/core/Scene.h"
+
+namespace fw {
+namespace {
+
+class FileResolver : public ObjectResolver {
+ public:
+  std::vector<GameObject*> roots;
+
+  Json SaveRef(const Object* obj) override {
+    if (!obj) return nullptr;
+    if (auto* g = dynamic_cast<const GameObject*>(obj)) return g->Path();
+    if (auto* c = dynamic_cast<const Component*>(obj)) return c->gameObject()->Path();
+    return nullptr;
+  }
+
+  Object* LoadRef(const Json& j, Archive& a, Object* (*pick)(GameObject*)) override {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return nullptr;
+    GameObject* target = nullptr;
+    if (j.is_string()) {
+      const std::string path = j.get<std::string>();
+      std::string first = path.substr(0, path.find('/'));
+      for (GameObject* r : roots) {
+        if (r->name() != first) continue;
+        if (first == path) {
+          target = r;
+        } else if (Transform* t = r->transform()->Find(path.substr(first.size() + 1))) {
+          target = t->gameObject();
+        }
+        if (target) break;
+      }
+      if (!target) a.Fail("an object at the path \"" + path + "\"");
+    } else if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
+      target = Engine::Current().Service<PrefabStore>().Get(j["prefab"].get<std::string>());
+    } else {
+      a.Fail("an object path, {\"prefab\": path} or null");
+    }
+    Object* picked = pick(target);
+    if (!picked) a.Fail("an object with a component of the field's type at \"" + target->Path() + "\"");
+    return picked;
+  }
+};
+
+}  // namespace
+
+struct SceneLoader::PendingFields {
+  Component* component;
+  const Json* fields;
+  std::string path;
+  std::string typeName;
+};
+
+GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, const std::string& path,
+                            std::vector<std::unique_ptr<GameObject>>& out, std::vector<PendingFields>& pending,
+                            Transform* parent) {
+    auto fail = [&](const std::string& at, const std::string& expected) { throw DataError(file, at, expected); };
+    if (!j.is_object()) fail(path, "an object");
+    static const std::set<std::string> known = {"name", "tag", "layer", "active", "transform", "components", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!known.count(it.key())) fail(path + "/" + it.key(), "one of name, tag, layer, active, transform, components, children");
+    if (!j.contains("name") || !j["name"].is_string()) fail(path + "/name", "a string");
+    auto g = std::unique_ptr<GameObject>(new GameObject(j["name"].get<std::string>()));
+    GameObject* raw = g.get();
+    out.push_back(std::move(g));
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) fail(path + "/tag", "a string");
+      raw->tag_ = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) {
+      const Json& l = j["layer"];
+      int layer = -1;
+      if (l.is_number_integer()) layer = l.get<int>();
+      if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
+      if (layer < 0 || layer > 31) fail(path + "/layer", "a layer number 0..31 or a layer name of build.json");
+      raw->layer_ = layer;
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) fail(path + "/active", "true or false");
+      raw->activeSelf_ = j["active"].get<bool>();
+    }
+    if (parent) {
+      raw->transform_->parent_ = parent;
+      parent->children_.push_back(raw->transform_);
+    }
+    if (j.contains("transform")) {
+      Json& t = const_cast<Json&>(j["transform"]);
+      Archive a(Archive::Mode::Load, t, nullptr, file, path + "/transform");
+      if (!t.is_object()) a.Fail("an object");
+      raw->transform_->Visit(a);
+      a.CheckAllKeysUsed("Transform");
+    }
+    if (j.contains("components")) {
+      const Json& comps = j["components"];
+      if (!comps.is_array()) fail(path + "/components", "an array");
+      for (size_t i = 0; i < comps.size(); ++i) {
+        const Json& c = comps[i];
+        std::string cpath = path + "/components/" + std::to_string(i);
+        if (!c.is_object()) fail(cpath, "an object");
+        if (!c.contains("type") || !c["type"].is_string()) fail(cpath + "/type", "a component type name");
+        for (auto it = c.begin(); it != c.end(); ++it)
+          if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+            fail(cpath + "/" + it.key(), "one of type, enabled, fields");
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = ComponentRegistry::Find(type);
+        if (!info) fail(cpath + "/type", "a known component type (\"" + type + "\" is not registered)");
+        if (!info->create) fail(cpath + "/type", "a component type that can be created");
+        Component* comp = info->create();
+        comp->gameObject_ = raw;
+        comp->type_ = info;
+        comp->set_name(raw->name());
+        raw->components_.emplace_back(comp);
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) fail(cpath + "/enabled", "true or false");
+          comp->enabled_ = c["enabled"].get<bool>();
+        }
+        if (c.contains("fields")) {
+          if (!c["fields"].is_object()) fail(cpath + "/fields", "an object");
+          pending.push_back({comp, &c["fields"], cpath + "/fields", type});
+        }
+      }
+    }
+    if (j.contains("children")) {
+      const Json& kids = j["children"];
+      if (!kids.is_array()) fail(path + "/children", "an array");
+      for (size_t i = 0; i < kids.size(); ++i)
+        BuildObject(kids[i], file, path + "/children/" + std::to_string(i), out, pending, raw->transform_);
+    }
+    return raw;
+}
+
+void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& file, const std::string& path,
+           std::vector<GameObject*>* rootsOut) {
+  std::vector<std::unique_ptr<GameObject>> built;
+  std::vector<PendingFields> pending;
+  FileResolver resolver;
+  // Everything is built here first; on an error `built` is dropped with no callback.
+  for (size_t i = 0; i < objects.size(); ++i)
+    resolver.roots.push_back(
+        BuildObject(objects[i], file, path + "/" + std::to_string(i), built, pending, nullptr));
+  for (auto& p : pending) {
+    Json& fields = const_cast<Json&>(*p.fields);
+    Archive a(Archive::Mode::Load, fields, &resolver, file, p.path);
+    p.component->Visit(a);
+    a.CheckAllKeysUsed(p.typeName);
+  }
+  for (auto& g : built) scene.Adopt(std::move(g));
+  if (rootsOut) *rootsOut = resolver.roots;
+}
+
+void SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& file) {
+  if (!doc.is_object()) throw DataError(file, "", "an object with \"objects\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") throw DataError(file, "/" + it.key(), "only the key \"objects\"");
+  if (!doc.contains("objects") || !doc["objects"].is_array()) throw DataError(file, "/objects", "an array of objects");
+  Build(scene, doc["objects"], file, "/objects", nullptr);
+}
+
+GameObject* SceneLoader::BuildPrefab(Scene& scene, const Json& doc, const std::string& file) {
+  if (!doc.is_object() || !doc.contains("object")) throw DataError(file, "", "an object with \"object\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "object") throw DataError(file, "/" + it.key(), "only the key \"object\"");
+  Json one = Json::array({doc["object"]});
+  std::vector<GameObject*> roots;
+  Build(scene, one, file, "/object", &roots);
+  return roots.front();
+}
+
+// PrefabStore --------------------------------------------------------------------
+
+PrefabStore::PrefabStore() : scene_(std::make_unique<Scene>("Prefabs", -1)) {}
+PrefabStore::~PrefabStore() = default;
+
+GameObject* PrefabStore::Get(const std::string& assetPath) {
+  auto it = loaded_.find(assetPath);
+  if (it != loaded_.end()) return it->second;
+  if (loading_.count(assetPath)) throw DataError(assetPath, "", "a prefab that does not contain itself");
+  loading_.insert(assetPath);
+  try {
+    Json doc = Assets::ReadJson(assetPath);
+    GameObject* g = SceneLoader::BuildPrefab(*scene_, doc, assetPath);
+    loading_.erase(assetPath);
+    loaded_[assetPath] = g;
+    return g;
+  } catch (...) {
+    loading_.erase(assetPath);
+    throw;
+  }
+}
+
+}  // namespace fw

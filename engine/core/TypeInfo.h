@@ -1,0 +1,26 @@
+#pragma once
+// TypeInfo: what the engine knows of a component type: its name, a factory, which
+// per-frame callbacks it overrides (so that idle components cost nothing), and its
+// field and method lists. Obtained with TypeInfoOf<T>(); registered by name with
+// FW_COMPONENT(T) for scene files.
+#include <functional>
+#include <string>
+#include <type_traits>
+
+namespace fw {
+
+class Component;
+class Archive;
+class MethodTable;
+
+struct TypeInfo {
+  std::string name;
+  std::function<Component*()> create;
+  bool hasUpdate = false;
+  bool hasLateUpdate = false;
+  bool hasFixedUpdate = false;
+  // The methods callable by name (SendMessage, Invoke); null when it offers none.
+  const MethodTable* methods = nullptr;
+};
+
+}  // namespace fw
