@@ -4,6 +4,10 @@
 //
 // Durability: a Set… call that has returned is on disk in the WAL and survives the
 // process being killed. Save() forces a full checkpoint and sync.
+// Costs: every value is held in memory from Open() on, so a read costs a hash lookup
+// (tens of ns) and never touches the disk. A write is one committed statement (tens of
+// µs); writing the value a key already holds is skipped. A failed write is logged as an
+// error and the value is kept in memory for this run only.
 // Types: a key read as another type than it was stored with returns the default.
 // Corruption: Open() moves an unreadable database aside ("settings.db.corrupt-<stamp>"),
 // starts empty and says so in the log.
