@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/engine/core/SceneFiles.h"
+
+namespace fw::test {
+namespace {
+
+class Spawnerish : public Behaviour {
+ public:
+  Ref<GameObject> prefab;
+  glm::vec3 offset{0.0f};
+  int count = 1;
+  std::shared_ptr<TextAsset> notes;
+  void Visit(Archive& a) override {
+    a("prefab", prefab);
+    a("offset", offset);
+    a("count", count);
+    a("notes", notes);
+  }
+};
+FW_COMPONENT(Spawnerish);
+
+TEST(SceneFileTest, LoadsFieldsTransformsLayersPrefabsAndTexts) {
+  Engine engine;
+  SceneFiles files;
+  files.Write("prefabs/Bot.json", R"({"object": {"name": "Bot", "components": [{"type": "Quiet", "fields": {"label": "bot"}}]}})");
+  files.Write("texts/notes.txt", "hello");
+  files.Write("scenes/a.json", R"({"objects": [
+    {"name": "Spawner", "layer": "Player", "tag": "Respawn",
+     "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+     "components": [{"type": "Spawnerish", "fields": {"prefab": {"prefab": "prefabs/Bot.json"},
+        "offset": [0, 1, 0], "count": 3, "notes": "texts/notes.txt"}}],
+     "children": [{"name": "Muzzle", "active": false, "transform": {"position": [0, 0, 1]}}]}]})");
+  files.Build({"scenes/a.json"});
+  engine.LoadSceneNow(0);
+  GameObject* s = GameObject::Find("Spawner");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->layer(), 8);
+  EXPECT_EQ(s->tag(), "Respawn");
+  auto* sp = s->GetComponent<Spawnerish>();
+  EXPECT_EQ(sp->count, 3);
+  EXPECT_EQ(sp->offset, glm::vec3(0, 1, 0));
+  ASSERT_TRUE(sp->notes);
+  EXPECT_EQ(sp->notes->text, "hello");
+  ASSERT_TRUE(sp->prefab);
+  EXPECT_EQ(sp->prefab->GetComponent<Quiet>()->label, "bot");
+  EXPECT_EQ(GameObject::Find("Bot"), nullptr) << "a prefab is not part of the scene";
+  Transform* muzzle = s->transform()->Find("Muzzle");
+  ASSERT_NE(muzzle, nullptr);
+  EXPECT_FALSE(muzzle->gameObject()->activeSelf());
+  glm::vec3 world = muzzle->position();
+  EXPECT_NEAR(world.x, 1 + 2, 1e-4);  // (0,0,1) scaled by 2 and turned 90° about y lands on +x
+  EXPECT_NEAR(world.z, 3, 1e-4);
+  GameObject* bot = GameObject::Instantiate(sp->prefab.Get());
+  EXPECT_EQ(bot->GetComponent<Quiet>()->label, "bot");
+}
+
+TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* path;      // expected JSON path
+    const char* expected;  // part of what was expected
+  };
+  std::vector<Case> cases = {
+      {"not JSON", "{\"objects\": [", "/", "valid JSON"},
+      {"no objects", "{\"things\": []}", "/things", "objects"},
+      {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "/objects/0/components/0/type", "\"Nope\" is not registered"},
+      {"missing object", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"other": "B/C"}}]}]})",
+       "/objects/0/components/0/fields/other", "B/C"},
+      {"wrong field type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"label": 5}}]}]})",
+       "/objects/0/components/0/fields/label", "a string"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
+       "/objects/0/components/0/fields/lable", "a field of Recorder"},
+      {"missing prefab", R"({"objects": [{"name": "A", "components": [{"type": "Spawnerish", "fields": {"prefab": {"prefab": "prefabs/None.json"}}}]}]})",
+       "/", "an existing file"},
+      {"missing text", R"({"objects": [{"name": "A", "components": [{"type": "Spawnerish", "fields": {"notes": "texts/none.txt"}}]}]})",
+       "/objects/0/components/0/fields/notes", "could not be loaded"},
+      {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer", "0..31"},
+      {"deep child error", R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [1, 2]}}]}]})",
+       "/objects/0/children/0/transform/position", "3 numbers"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    SceneFiles files;
+    files.Write("scenes/good.json", R"({"objects": [{"name": "Good", "components": [{"type": "Quiet"}]}]})");
+    files.Write("scenes/bad.json", c.text);
+    files.Build({"scenes/good.json", "scenes/bad.json"});
+    engine.LoadSceneNow(0);
+    Journal().clear();
+    try {
+      engine.LoadSceneNow(1);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_NE(e.file().find(".json"), std::string::npos) << e.what();
+      EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    EXPECT_NE(GameObject::Find("Good"), nullptr) << "the running scene stays";
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
+    EXPECT_TRUE(Journal().empty()) << "no callback ran for the broken scene";
+  }
+}
+
+TEST(SceneFileTest, BrokenSceneLoadedDuringPlayQuitsWithStatusTwo) {
+  Engine engine;
+  SceneFiles files;
+  files.Write("scenes/good.json", R"({"objects": []})");
+  files.Write("scenes/bad.json", R"({"objects": [{"name": 3}]})");
+  files.Build({"scenes/good.json", "scenes/bad.json"});
+  engine.LoadSceneNow(0);
+  SceneManager::LoadScene(1);
+  engine.Step(0.1f);
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_EQ(engine.exitCode(), 2);
+}
+
+}  // namespace
+}  // namespace fw::test
