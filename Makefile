@@ -21,7 +21,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@scripts/bench.sh $(BUILD)
+	@scripts/bench.sh
 
 clean:
 	@rm -rf $(BUILD)

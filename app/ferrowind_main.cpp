@@ -1,2 +1,106 @@
+// ferrowind: the game. Windowed by default; --headless runs the same frame loop at a
+// fixed frame length as fast as the machine allows (tests, bots, benchmarks).
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/Options.h"
+#include "engine/core/Assets.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
-int main() { fw::Log::Info("ferrowind"); return 0; }
+#include "engine/prefs/DataPaths.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SettingsStore.h"
+// FW_RANDOM_INCLUDE
+
+#ifndef FW_SOURCE_DIR
+#define FW_SOURCE_DIR "."
+#endif
+#ifndef FW_VERSION
+#define FW_VERSION "0.1.0"
+#endif
+
+namespace {
+
+// The asset folder: FERROWIND_ASSETS, else assets/ beside the program, else the
+// source tree's.
+std::string FindAssets(const char* argv0) {
+  if (const char* env = std::getenv("FERROWIND_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  auto exeDir = std::filesystem::weakly_canonical(argv0, ec).parent_path();
+  for (auto candidate : {exeDir / "assets", exeDir.parent_path() / "assets"})
+    if (std::filesystem::exists(candidate / "build.json", ec)) return candidate.string();
+  return std::string(FW_SOURCE_DIR) + "/assets";
+}
+
+int RunHeadless(fw::Engine& engine, const Options& o) {
+  long frame = 0;
+  for (;;) {
+    if (engine.quitRequested()) break;
+    if (o.frames && frame >= *o.frames) break;
+    if (o.seconds && fw::Time::timeAsDouble() >= *o.seconds - 1e-9) break;
+    engine.Step(o.frameSeconds);
+    ++frame;
+    // Without a limit a headless run would never end: stop after 10 minutes of play.
+    if (!o.frames && !o.seconds && frame >= 36000) break;
+  }
+  fw::Log::Info("Headless run ended after " + std::to_string(frame) + " frames, " +
+                std::to_string(fw::Time::time()) + " s of game time");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = Options::Parse(argc, argv, &error);
+  if (!parsed) {
+    std::fprintf(stderr, "ferrowind: %s\n%s", error.c_str(), Options::Usage());
+    return 2;
+  }
+  Options o = *parsed;
+  if (o.help) {
+    std::fputs(Options::Usage(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("ferrowind %s\n", FW_VERSION);
+    return 0;
+  }
+
+  fw::Assets::SetRoot(FindAssets(argv[0]));
+  if (!o.dataDir.empty()) fw::DataPaths::SetDataDirOverride(o.dataDir);
+  fw::Log::OpenFile(fw::DataPaths::StateDir() + "/ferrowind.log");
+  std::string storeError;
+  auto store = fw::SettingsStore::Open(fw::DataPaths::SettingsPath(), &storeError);
+  if (!store) {
+    std::fprintf(stderr, "ferrowind: %s\n", storeError.c_str());
+    return 1;
+  }
+  fw::Prefs::Install(store.get());
+  // FW_RANDOM_SEED
+
+  int status = 0;
+  {
+    fw::EngineOptions eo;
+    eo.headless = true;
+    fw::Engine engine(eo);
+    if (!o.headless) fw::Log::Warning("The window is not available in this build yet; running headless");
+    try {
+      engine.LoadSceneNow(o.scene);
+    } catch (const fw::DataError& e) {
+      std::fprintf(stderr, "ferrowind: %s\n", e.what());
+      fw::Prefs::Install(nullptr);
+      return 2;
+    }
+    status = RunHeadless(engine, o);
+    if (!engine.quitRequested()) engine.Quit(status);
+    status = engine.exitCode();
+  }
+  fw::Prefs::Save();
+  fw::Prefs::Install(nullptr);
+  return status;
+}

@@ -412,7 +412,10 @@ void Engine::LoadSceneFileNow(const std::string& assetPath, int buildIndex) {
     throw;
   }
   creationScene_ = nullptr;
+  size_t count = next->objects().size();
   SwitchScene(std::move(next));
+  Log::Info("Scene " + std::to_string(buildIndex) + " \"" + name + "\" loaded (" + std::to_string(count) +
+            " objects)");
 }
 
 void Engine::SwitchScene(std::unique_ptr<Scene> next) {

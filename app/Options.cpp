@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+  const char* end = text + std::strlen(text);
+  auto [p, ec] = std::from_chars(text, end, out);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
+const char* Options::Usage() {
+  return "usage: ferrowind [options]\n"
+         "  --headless            run without a window (no display, no sound device)\n"
+         "  --frames N            stop after N frames\n"
+         "  --seconds S           stop after S seconds of game time\n"
+         "  --scene N             start with the scene of build index N (default 0)\n"
+         "  --data-dir D          keep settings in D instead of the user's data folder\n"
+         "  --seed N              seed the random generator\n"
+         "  --fullscreen          fill the screen\n"
+         "  --size WxH            window size (default 1280x720)\n"
+         "  --screenshot FILE     write a PNG of the frame at --at SECONDS of game time\n"
+         "  --at SECONDS          when to take the screenshot (default 0)\n"
+         "  --quit-after          quit once the screenshot is written\n"
+         "  --frame-time S        frame length of headless runs (default 1/60)\n"
+         "  --help                this text\n"
+         "  --version             the program's version\n";
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string* error) {
+  Options o;
+  auto value = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      *error = std::string(flag) + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v = nullptr;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--quit-after") {
+      o.quitAfterScreenshot = true;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!(v = value(i, "--frames"))) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0) return *error = "--frames needs a whole number, not " + std::string(v), std::nullopt;
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!(v = value(i, "--seconds"))) return std::nullopt;
+      if (!ParseNumber(v, s) || s < 0) return *error = "--seconds needs a number of seconds, not " + std::string(v), std::nullopt;
+      o.seconds = s;
+    } else if (a == "--scene") {
+      if (!(v = value(i, "--scene"))) return std::nullopt;
+      if (!ParseNumber(v, o.scene) || o.scene < 0) return *error = "--scene needs a build index, not " + std::string(v), std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!(v = value(i, "--data-dir"))) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--seed") {
+      unsigned s = 0;
+      if (!(v = value(i, "--seed"))) return std::nullopt;
+      if (!ParseNumber(v, s)) return *error = "--seed needs a whole number, not " + std::string(v), std::nullopt;
+      o.seed = s;
+    } else if (a == "--size") {
+      if (!(v = value(i, "--size"))) return std::nullopt;
+      std::string s = v;
+      auto x = s.find('x');
+      if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
+          !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 160 || o.height < 120)
+        return *error = "--size needs WIDTHxHEIGHT (at least 160x120), not " + s, std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!(v = value(i, "--screenshot"))) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--at") {
+      if (!(v = value(i, "--at"))) return std::nullopt;
+      if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0) return *error = "--at needs a number of seconds, not " + std::string(v), std::nullopt;
+    } else if (a == "--frame-time") {
+      if (!(v = value(i, "--frame-time"))) return std::nullopt;
+      if (!ParseNumber(v, o.frameSeconds) || o.frameSeconds <= 0 || o.frameSeconds > 1)
+        return *error = "--frame-time needs seconds between 0 and 1, not " + std::string(v), std::nullopt;
+    } else {
+      *error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}

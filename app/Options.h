@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the ferrowind program.
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;      // --frames N: stop after N frames
+  std::optional<double> seconds;   // --seconds S: stop after S seconds of game time
+  int scene = 0;                   // --scene N: build index to start with
+  std::string dataDir;             // --data-dir D
+  std::optional<unsigned> seed;    // --seed N
+  bool fullscreen = false;         // --fullscreen
+  int width = 1280, height = 720;  // --size WxH
+  std::string screenshot;          // --screenshot FILE
+  double screenshotAt = 0.0;       // --at SECONDS (game time)
+  bool quitAfterScreenshot = false;  // --quit-after
+  float frameSeconds = 1.0f / 60.0f;  // --frame-time S (headless frame length)
+  bool help = false, version = false;
+
+  // Parses argv; on a bad argument returns nullopt and fills `error`.
+  static std::optional<Options> Parse(int argc, char** argv, std::string* error);
+  static const char* Usage();
+};
