@@ -1,0 +1,10 @@
+#pragma once
+// Names of settings-store keys shared by several screens.
+
+class Constants {
+ public:
+  Constants() = delete;
+
+  // int; 1 once the weapon-ownership keys have been initialised by the shop.
+  static constexpr const char* ISFIRSTPLAY = "ISFIRSTPLAY";
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The two mission preferences of the HUD, stored as ints 1 (on) / 0 (off).
+// Separate from the settings screens' string switches ("TargetAssit" etc.):
+// nothing copies one into the other.
+
+class GameConfiguration {
+ public:
+  GameConfiguration() = delete;
+
+  static constexpr const char* autoFirePref = "AutoFire";
+  static constexpr const char* targetAssistPref = "TargetAssist";
+
+  static void SetAutoFire(int val);
+  // The int under "AutoFire"; 0 when absent.
+  static int GetAutoFirePref();
+  static void SetTargetAssist(int val);
+  // The int under "TargetAssist"; 1 when absent.
+  static int GetTargetAssist();
+};
