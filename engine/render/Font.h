@@ -1,0 +1,69 @@
+#pragma once
+// A TrueType font and its glyph atlases.
+//
+// Each pixel size gets its own atlas, rasterised on first use (Atlas) and kept while
+// the font lives; text drawing afterwards only copies quads, nothing is rasterised per
+// frame. Atlases hold U+0020..U+007E, U+00A0..U+00FF and a few typographic signs
+// (’ “ ” – — … • €); other characters show as '?'.
+//
+// A font file that is missing or broken logs an error naming the path; the Font is
+// then not Valid() and every layout made with it is empty.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderHandles.h"
+
+namespace fw {
+
+class RenderDevice;
+
+class Font {
+ public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Reads a .ttf file. Always returns a font; check Valid().
+  static std::shared_ptr<Font> Load(const std::string& path);
+  // One shared instance per path for the whole program (labels share atlases).
+  static std::shared_ptr<Font> Get(const std::string& path);
+  // The engine's UI font (DejaVu Sans, or DejaVu Sans Bold), found in the usual system
+  // font folders, shared like Get. When not found, logs the paths tried and returns an
+  // invalid font.
+  static std::shared_ptr<Font> Default(bool bold = false);
+  // Path of the default font file, or "" when none of the known places has it.
+  static std::string FindDefaultPath(bool bold);
+
+  bool Valid() const { return valid_; }
+  const std::string& Path() const { return path_; }
+
+  // The atlas for `pixelSize` (clamped to 4..160), rasterised on the first call;
+  // nullptr for an invalid font. The pointer stays valid while the font lives.
+  const GlyphAtlas* Atlas(int pixelSize);
+  // Extra horizontal space between two characters, pixels (usually ≤ 0).
+  float Kerning(std::uint32_t left, std::uint32_t right, int pixelSize) const;
+
+  // The atlas as a texture on `device`, uploaded on the first call for that device.
+  // Returns none for an invalid font. Call ReleaseTextures before the device goes away
+  // if the font outlives it.
+  TextureHandle AtlasTexture(int pixelSize, RenderDevice& device);
+  void ReleaseTextures(RenderDevice& device);
+
+  static int ClampPixelSize(int pixelSize);
+
+ private:
+  struct Face;
+  Font() = default;
+
+  std::string path_;
+  bool valid_ = false;
+  std::vector<std::uint8_t> data_;
+  std::unique_ptr<Face> face_;
+  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace fw

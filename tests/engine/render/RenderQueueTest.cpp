@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/CameraMath.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderQueue.h"
+
+namespace fw {
+namespace {
+
+glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+
+CameraView CameraAt(glm::vec3 p) {
+  CameraView c;
+  c.view = CameraMath::ViewMatrix(p, glm::quat(1, 0, 0, 0));  // looking along +z
+  return c;
+}
+
+class NullDeviceTest : public ::testing::Test {
+ protected:
+  NullRenderDevice device_{1280, 720};
+  FrameData frame_;
+  MeshDraw Box(glm::vec3 p) {
+    MeshDraw d;
+    d.mesh = device_.BuiltinMesh(PrimitiveMesh::Box);
+    d.model = At(p);
+    return d;
+  }
+};
+
+TEST_F(NullDeviceTest, CountsWhatEachCameraSees) {
+  frame_.cameras.push_back(CameraAt({0, 0, -10}));
+  frame_.meshes.push_back(Box({0, 0, 0}));      // seen
+  frame_.meshes.push_back(Box({0, 0, -20}));    // behind the camera
+  frame_.meshes.push_back(Box({500, 0, 0}));    // far to the side
+  MeshDraw hidden = Box({1, 0, 0});
+  hidden.layer = 5;
+  frame_.meshes.push_back(hidden);              // layer outside the mask
+  frame_.cameras[0].cullingMask = ~(1u << 5);
+  MeshDraw destroyed = Box({0, 1, 0});
+  destroyed.mesh = MeshHandle{999};
+  frame_.meshes.push_back(destroyed);           // unknown mesh: skipped silently
+
+  ParticleBatch sparks;
+  sparks.particles.resize(10);
+  frame_.particles.push_back(sparks);
+  frame_.particles.push_back(ParticleBatch{});  // empty: no draw
+
+  device_.Render(frame_);
+  const RenderStats& s = device_.Stats();
+  EXPECT_EQ(s.cameras, 1);
+  EXPECT_EQ(s.meshDraws, 1);
+  EXPECT_EQ(s.culledMeshes, 3);
+  EXPECT_EQ(s.particleDraws, 1);
+  EXPECT_EQ(s.particles, 10);
+  EXPECT_EQ(s.drawCalls, 2);
+  EXPECT_EQ(s.triangles, 12 + 20);
+
+  // A second camera (into a render target) that sees everything doubles the work.
+  CameraView minimap = CameraAt({0, 50, 0});
+  minimap.view = CameraMath::ViewMatrix({0, 50, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+  minimap.projection = ProjectionMode::Orthographic;
+  minimap.orthographicSize = 600.0f;
+  minimap.farClip = 200.0f;
+  minimap.target = device_.CreateRenderTarget(256, 256);
+  frame_.cameras.push_back(minimap);
+  device_.Render(frame_);
+  EXPECT_EQ(device_.Stats().cameras, 2);
+  EXPECT_EQ(device_.Stats().meshDraws, 1 + 4);
+}
+
+TEST_F(NullDeviceTest, UiBatchesMergeWhileTextureAndClipStay) {
+  const TextureHandle icon = device_.CreateTexture(Image::Filled(4, 4, Color32(255)));
+  UiMesh& ui = frame_.ui;
+  ui.AddQuad({0, 0, 10, 10}, {255, 0, 0, 255});
+  ui.AddQuad({20, 0, 10, 10}, {0, 255, 0, 255});  // same (white) texture: same batch
+  ui.AddQuad({40, 0, 10, 10}, {255, 255, 255, 255}, icon);
+  ui.SetClip({0, 0, 100, 100});
+  ui.AddQuad({60, 0, 10, 10}, {255, 255, 255, 255}, icon);  // clip changed
+  ui.AddQuad({70, 0, 10, 10}, {255, 255, 255, 255}, icon);
+  ui.ClearClip();
+  ui.AddQuad({80, 0, 0, 10}, {255, 255, 255, 255});  // zero width: nothing
+  ASSERT_EQ(ui.Batches().size(), 3u);
+  EXPECT_EQ(ui.Batches()[0].count, 12u);
+  EXPECT_EQ(ui.Batches()[2].count, 12u);
+  EXPECT_TRUE(ui.Batches()[2].clipped);
+  device_.Render(frame_);
+  EXPECT_EQ(device_.Stats().uiDraws, 3);
+  EXPECT_EQ(device_.Stats().drawCalls, 3) << "no camera: UI only";
+}
+
+TEST(RenderQueue, OpaqueGroupedByStateTransparentFarToNear) {
+  NullRenderDevice device;
+  FrameData frame;
+  const CameraView camera = CameraAt({0, 0, -10});
+  const MeshHandle box = device.BuiltinMesh(PrimitiveMesh::Box);
+  const MeshHandle sphere = device.BuiltinMesh(PrimitiveMesh::Sphere);
+  const TextureHandle wood = device.CreateTexture(Image::Filled(2, 2, Color32(255)));
+  for (int i = 0; i < 8; ++i) {
+    MeshDraw d;
+    d.mesh = i % 2 ? box : sphere;
+    d.texture = i % 3 ? wood : TextureHandle{};
+    d.model = At({static_cast<float>(i % 3) - 1.0f, 0, static_cast<float>(i)});
+    frame.meshes.push_back(d);
+  }
+  for (float z : {2.0f, 9.0f, 5.0f}) {
+    MeshDraw glass;
+    glass.mesh = box;
+    glass.transparent = true;
+    glass.model = At({0, 1, z});
+    frame.meshes.push_back(glass);
+  }
+  std::vector<MeshRecord> records(box.id > sphere.id ? box.id + 1 : sphere.id + 1);
+  records[box.id] = MeshRecord{true, device.Bounds(box), 36};
+  records[sphere.id] = MeshRecord{true, device.Bounds(sphere), 36};
+  RenderQueue queue;
+  queue.BeginFrame(frame);
+  queue.Build(frame, camera, 16.0f / 9.0f, records);
+  ASSERT_EQ(queue.Opaque().size(), 8u);
+  ASSERT_EQ(queue.Transparent().size(), 3u);
+  // Each (texture, mesh) pair forms one run: the number of state changes is minimal.
+  int changes = 0;
+  for (std::size_t i = 1; i < queue.Opaque().size(); ++i) {
+    const MeshDraw& a = *queue.Opaque()[i - 1].draw;
+    const MeshDraw& b = *queue.Opaque()[i].draw;
+    if (a.texture != b.texture || a.mesh != b.mesh) ++changes;
+  }
+  EXPECT_EQ(changes, 3);
+  EXPECT_FLOAT_EQ(queue.Transparent()[0].depth, 19.0f);
+  EXPECT_FLOAT_EQ(queue.Transparent()[1].depth, 15.0f);
+  EXPECT_FLOAT_EQ(queue.Transparent()[2].depth, 12.0f);
+}
+
+TEST(RenderQueue, EachMeshGetsItsNearestEightLights) {
+  NullRenderDevice device;
+  FrameData frame;
+  const MeshHandle box = device.BuiltinMesh(PrimitiveMesh::Box);
+  MeshDraw d;
+  d.mesh = box;
+  frame.meshes.push_back(d);
+  for (int i = 0; i < 12; ++i) {
+    PointLightData l;
+    l.position = {static_cast<float>(i + 1), 0, 0};
+    l.range = 20.0f;
+    frame.lighting.pointLights.push_back(l);
+  }
+  frame.lighting.pointLights[0].enabled = false;  // nearest, but off
+  PointLightData faraway;
+  faraway.position = {100, 0, 0};
+  faraway.range = 5.0f;
+  frame.lighting.pointLights.push_back(faraway);
+
+  std::vector<MeshRecord> records(box.id + 1);
+  records[box.id] = MeshRecord{true, device.Bounds(box), 36};
+  RenderQueue queue;
+  queue.BeginFrame(frame);
+  queue.Build(frame, CameraAt({0, 0, -10}), 1.0f, records);
+  ASSERT_EQ(queue.Opaque().size(), 1u);
+  const QueuedMesh& q = queue.Opaque()[0];
+  ASSERT_EQ(q.lightCount, kMaxPointLights);
+  for (int i = 0; i < q.lightCount; ++i) {
+    const float x = queue.Lights()[q.lights[i]]->position.x;
+    EXPECT_GE(x, 2.0f);
+    EXPECT_LE(x, 9.0f);
+  }
+}
+
+}  // namespace
+}  // namespace fw
