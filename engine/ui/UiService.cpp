@@ -1,0 +1,197 @@
+#include "engine/ui/UiService.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
+
+namespace fw::ui {
+
+UiService::UiService() : events_(*this) {
+  // The input service must run first in the input phase; make it before this one is
+  // listed.
+  Engine::Current().Service<InputService>();
+}
+
+UiService::~UiService() = default;
+
+UiService& UiService::Get() { return Engine::Current().Service<UiService>(); }
+
+UiService* UiService::Find() { return Engine::HasCurrent() ? Engine::Current().FindService<UiService>() : nullptr; }
+
+void UiService::SetScreenSize(int width, int height) {
+  UiService& ui = Get();
+  ui.screen_ = glm::ivec2(std::max(width, 1), std::max(height, 1));
+  ui.InvalidateTree();
+}
+
+glm::ivec2 UiService::ScreenSize() {
+  const UiService* ui = Find();
+  return ui ? ui->screen_ : glm::ivec2(1280, 720);
+}
+
+void UiService::SetRenderDevice(RenderDevice* device) { Get().resources_.SetDevice(device); }
+
+const UiMesh& UiService::Mesh() { return Get().mesh_; }
+
+void UiService::SetMeshListener(std::function<void(const UiMesh&)> listener) {
+  Get().meshListener_ = std::move(listener);
+}
+
+void UiService::BuildMeshNow() { Get().Build(); }
+
+GameObject* UiService::Raycast(glm::vec2 screen) {
+  UiService& ui = Get();
+  if (!ui.inFrame_) ui.InvalidateTree();  // scene code may have changed the UI since
+  const UiNode* n = ui.Tree().Raycast(screen);
+  return n ? n->object : nullptr;
+}
+
+GameObject* UiService::PointerPressTarget(std::int64_t pointerId) { return Get().events_.PressTarget(pointerId); }
+
+void UiService::SetDragThreshold(float pixels) { Get().events_.dragThreshold = std::max(pixels, 0.0f); }
+
+float UiService::DragThreshold() { return Get().events_.dragThreshold; }
+
+// Canvases and the tree ---------------------------------------------------------------
+
+void UiService::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  InvalidateTree();
+}
+
+void UiService::RemoveCanvas(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+  InvalidateTree();
+}
+
+std::vector<Canvas*> UiService::RootCanvases() const {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : canvases_) {
+    bool nested = false;
+    for (const GameObject* g = c->gameObject()->Parent(); g && !nested; g = g->Parent()) {
+      for (Canvas* outer : g->GetComponents<Canvas>()) nested = nested || outer->enabled();
+    }
+    if (!nested) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return roots;
+}
+
+const UiTree& UiService::Tree() {
+  if (!treeValid_) {
+    tree_.Build(RootCanvases(), glm::vec2(screen_));
+    treeValid_ = true;
+  }
+  return tree_;
+}
+
+void UiService::Build() {
+  InvalidateTree();
+  const UiTree& tree = Tree();
+  mesh_.Clear();
+  tree.Populate(mesh_, resources_);
+  if (meshListener_) meshListener_(mesh_);
+}
+
+// Frame phases ------------------------------------------------------------------------
+
+void UiService::BeginFrame() {
+  const std::uint64_t frame = Engine::Current().time().frameCount;
+  if (frame == lastFrame_) return;  // a phase ran twice in one frame
+  lastFrame_ = frame;
+  inFrame_ = true;
+  InvalidateTree();
+  events_.Process(Engine::Current().Service<InputService>());
+}
+
+void UiService::Render() {
+  Build();
+  tree_.Clear();  // its pointers may dangle once destroys run
+  treeValid_ = false;
+}
+
+void UiService::EndFrame() { inFrame_ = false; }
+
+// Helpers -----------------------------------------------------------------------------
+
+bool UiService::HelperTarget(GameObject* element, const char* what, glm::vec2& centre) {
+  if (inFrame_) {
+    Log::Warning(std::string("UiService::") + what + " called during a frame; ignored");
+    return false;
+  }
+  if (!element) {
+    Log::Warning(std::string("UiService::") + what + ": no element");
+    return false;
+  }
+  const UiPlacement placed = UiLayout::Resolve(element, glm::vec2(screen_));
+  if (!placed.shown || placed.rect.width <= 0 || placed.rect.height <= 0) {
+    Log::Warning(std::string("UiService::") + what + ": " + element->Path() + " is not shown");
+    return false;
+  }
+  centre = glm::vec2(placed.rect.x + placed.rect.width * 0.5f, placed.rect.y + placed.rect.height * 0.5f);
+  return true;
+}
+
+bool UiService::Hits(glm::vec2 point, const GameObject* element) {
+  GameObject* hit = Raycast(point);
+  return hit && (hit == element || hit->transform()->IsChildOf(element->transform()));
+}
+
+bool UiService::Press(GameObject* element, float frameSeconds) {
+  UiService& ui = Get();
+  glm::vec2 at;
+  if (!ui.HelperTarget(element, "Press", at)) return false;
+  const bool hit = ui.Hits(at, element);
+  Input::Feed(Input::MakeMouseButton(kMouseLeft, true, at));
+  Engine::Current().Step(frameSeconds);
+  return hit;
+}
+
+bool UiService::Release(GameObject* element, float frameSeconds) {
+  UiService& ui = Get();
+  glm::vec2 at = Input::mousePosition();
+  if (element && !ui.HelperTarget(element, "Release", at)) return false;
+  if (ui.inFrame_) {
+    Log::Warning("UiService::Release called during a frame; ignored");
+    return false;
+  }
+  const bool wasDown = Input::GetMouseButton(kMouseLeft);
+  Input::Feed(Input::MakeMouseButton(kMouseLeft, false, at));
+  Engine::Current().Step(frameSeconds);
+  return wasDown;
+}
+
+bool UiService::Click(GameObject* element, float frameSeconds) {
+  UiService& ui = Get();
+  glm::vec2 at;
+  if (!ui.HelperTarget(element, "Click", at)) return false;
+  const bool hit = Press(element, frameSeconds);
+  Input::Feed(Input::MakeMouseButton(kMouseLeft, false, at));
+  Engine::Current().Step(frameSeconds);
+  return hit;
+}
+
+bool UiService::Drag(GameObject* element, glm::vec2 delta, int steps, float frameSeconds) {
+  UiService& ui = Get();
+  glm::vec2 start;
+  if (!ui.HelperTarget(element, "Drag", start)) return false;
+  const bool hit = Press(element, frameSeconds);
+  steps = std::max(steps, 1);
+  glm::vec2 at = start;
+  for (int i = 1; i <= steps; ++i) {
+    const glm::vec2 next = start + delta * (static_cast<float>(i) / static_cast<float>(steps));
+    Input::Feed(Input::MakeMouseMotion(next, next - at));
+    at = next;
+    Engine::Current().Step(frameSeconds);
+  }
+  Input::Feed(Input::MakeMouseButton(kMouseLeft, false, at));
+  Engine::Current().Step(frameSeconds);
+  return hit;
+}
+
+}  // namespace fw::ui

@@ -1,0 +1,132 @@
+#pragma once
+// UiService: the UI of the running engine: the screen size, the canvases, the
+// pointer handling (EventSystem) and the UI geometry (UiMesh) drawn over each frame.
+//
+// Each frame:
+//   input phase   (after InputService) pointers are hit-tested against the UI as it
+//                 stands and the controls' handlers run (button clicks included);
+//   render phase  (before services of order 0) the UI is placed again and its
+//                 geometry built into Mesh(), then the mesh listener is called. A
+//                 render service reads Mesh() in its own Render, or sets the listener.
+//
+// The static functions act on the current engine's service (made on first use).
+// The program calls SetScreenSize at start and on every resize (headless default
+// 1280 × 720), and SetRenderDevice once it has one: without a device textures are
+// none and the geometry is the same. Main thread only.
+//
+// Test and bot helpers (Click, Press, Release, Drag) send mouse events at the centre
+// of an element through Input::Feed and run engine frames of `frameSeconds` each, so
+// they take the same path as a real pointer: what lies on top gets the press. They
+// must be called between frames, never from a component.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/EngineService.h"
+#include "engine/input/InputService.h"
+#include "engine/render/UiMesh.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiResources.h"
+#include "engine/ui/UiTree.h"
+
+namespace fw {
+class GameObject;
+class RenderDevice;
+}  // namespace fw
+
+namespace fw::ui {
+
+class Canvas;
+
+class UiService final : public EngineService {
+ public:
+  static constexpr int kOrder = InputService::kOrder + 100;
+  static constexpr float kHelperFrameSeconds = 1.0f / 60.0f;
+
+  UiService();
+  ~UiService() override;
+
+  // The current engine's UI service, made on first use.
+  static UiService& Get();
+  // Null when the current engine has none (or there is no engine).
+  static UiService* Find();
+
+  // Screen ---------------------------------------------------------------------
+  // Drawable size in pixels; sizes below 1 are taken as 1.
+  static void SetScreenSize(int width, int height);
+  // 1280 × 720 until set, and when there is no engine.
+  static glm::ivec2 ScreenSize();
+
+  // Drawing --------------------------------------------------------------------
+  // The device textures and font atlases are made on; null for none. Call with null
+  // before destroying the device.
+  static void SetRenderDevice(RenderDevice* device);
+  // The UI geometry of the last render phase (or BuildMeshNow).
+  static const UiMesh& Mesh();
+  // Called with the mesh right after it is built each frame; empty function for none.
+  static void SetMeshListener(std::function<void(const UiMesh&)> listener);
+  // Places the UI and builds the mesh now (outside the frame loop: tests, tools).
+  static void BuildMeshNow();
+
+  // Pointers -------------------------------------------------------------------
+  // The topmost element at a screen point that takes pointer input; null for none.
+  static GameObject* Raycast(glm::vec2 screen);
+  // The element a held pointer (PointerEventData::kMouse or a finger id) pressed;
+  // null when none. Touch controls use it to leave fingers on the UI alone.
+  static GameObject* PointerPressTarget(std::int64_t pointerId);
+  static void SetDragThreshold(float pixels);
+  static float DragThreshold();
+
+  // Helpers for tests and bots -------------------------------------------------
+  // Each returns whether the element (or one of its children) is what the pointer
+  // hits at its centre; false, with a warning, when it is not shown or a frame is
+  // running (then nothing is sent).
+  // Press and release at the centre: two frames.
+  static bool Click(GameObject* element, float frameSeconds = kHelperFrameSeconds);
+  // Mouse down at the centre: one frame.
+  static bool Press(GameObject* element, float frameSeconds = kHelperFrameSeconds);
+  // Mouse up at the element's centre (null: where the mouse is): one frame. Returns
+  // whether the button was down.
+  static bool Release(GameObject* element = nullptr, float frameSeconds = kHelperFrameSeconds);
+  // Press at the centre, move by `delta` pixels in `steps` equal moves (one frame
+  // each), release there: steps + 2 frames.
+  static bool Drag(GameObject* element, glm::vec2 delta, int steps, float frameSeconds = kHelperFrameSeconds);
+
+  // For the UI components ------------------------------------------------------
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  // Enabled canvases not inside another canvas, by ascending sortOrder.
+  std::vector<Canvas*> RootCanvases() const;
+  // The placed UI, rebuilt when invalid.
+  const UiTree& Tree();
+  void InvalidateTree() { treeValid_ = false; }
+  UiResources& Resources() { return resources_; }
+  EventSystem& Events() { return events_; }
+  bool InFrame() const { return inFrame_; }
+
+  void BeginFrame() override;
+  void Render() override;
+  void EndFrame() override;
+  int Order() const override { return kOrder; }
+
+ private:
+  void Build();
+  // The centre of a shown element, or false (with a warning naming `what`).
+  bool HelperTarget(GameObject* element, const char* what, glm::vec2& centre);
+  bool Hits(glm::vec2 point, const GameObject* element);
+
+  glm::ivec2 screen_{1280, 720};
+  std::vector<Canvas*> canvases_;
+  UiTree tree_;
+  bool treeValid_ = false;
+  UiMesh mesh_;
+  std::function<void(const UiMesh&)> meshListener_;
+  UiResources resources_;
+  EventSystem events_;
+  std::uint64_t lastFrame_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace fw::ui

@@ -1,0 +1,133 @@
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/UiMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiLayout.h"
+
+namespace fw::ui {
+
+void UiTree::Clear() {
+  nodes_.clear();
+  graphics_.clear();
+  viewports_.clear();
+  hooks_.clear();
+}
+
+void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+  Clear();
+  for (Canvas* canvas : canvases) {
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    Visit(canvas->gameObject(), nullptr, canvas, screen);
+  }
+}
+
+void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen) {
+  if (!object->activeInHierarchy() || object->IsPendingDestroy()) return;
+  const glm::vec3 s3 = object->transform()->localScale;
+  if (std::abs(s3.x) < UiLayout::kMinScale || std::abs(s3.y) < UiLayout::kMinScale) return;
+  const glm::vec2 scale = glm::abs(glm::vec2(s3.x, s3.y));
+
+  UiNode node;
+  node.object = object;
+  node.canvas = canvas;
+  node.firstGraphic = static_cast<std::uint32_t>(graphics_.size());
+  RectTransform* rt = nullptr;
+  CanvasGroup* group = nullptr;
+  ScrollRect* scroll = nullptr;
+  bool mask = false;
+  const size_t firstHook = hooks_.size();
+  for (const auto& owned : object->components()) {
+    Component* c = owned.get();
+    if (c->IsPendingDestroy()) continue;
+    if (auto* r = dynamic_cast<RectTransform*>(c)) {
+      rt = r;
+      continue;
+    }
+    if (!c->enabled()) continue;
+    if (auto* ub = dynamic_cast<UiBehaviour*>(c)) {
+      if (ub->IsRaycastTarget()) node.raycastTarget = true;
+      if (auto* g = dynamic_cast<Graphic*>(ub)) graphics_.push_back(g);
+      if (auto* sr = dynamic_cast<ScrollRect*>(ub)) scroll = sr;
+      hooks_.push_back(ub);
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+      if (!group) group = cg;
+    } else if (dynamic_cast<RectMask*>(c)) {
+      mask = true;
+    }
+  }
+  node.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - node.firstGraphic;
+
+  if (!parent) {
+    node.rect = ScreenRect{0.0f, 0.0f, screen.x, screen.y};
+    node.unitsToPixels = glm::vec2(canvas->ScaleFor(screen));
+  } else {
+    node.rect = RectTransform::Compute(rt, parent->rect, parent->unitsToPixels, scale);
+    node.unitsToPixels = parent->unitsToPixels * scale;
+    node.alpha = parent->alpha;
+    node.interactable = parent->interactable;
+    node.blocksRaycasts = parent->blocksRaycasts;
+    node.clipped = parent->clipped;
+    node.clip = parent->clip;
+  }
+  if (group) {
+    node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    node.interactable = node.interactable && group->interactable;
+    node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+  }
+  bool clips = mask || (scroll && !scroll->viewport);
+  if (scroll && scroll->viewport) viewports_.push_back(scroll->viewport->gameObject());
+  if (!clips && std::find(viewports_.begin(), viewports_.end(), object) != viewports_.end()) clips = true;
+  if (clips) {
+    node.clip = node.clipped ? UiLayout::Intersect(node.clip, node.rect) : node.rect;
+    node.clipped = true;
+  }
+
+  nodes_.push_back(node);
+  for (size_t i = firstHook; i < hooks_.size(); ++i) hooks_[i]->OnUiLayout(node);
+  hooks_.resize(firstHook);
+
+  Transform* t = object->transform();
+  for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), &node, canvas, screen);
+}
+
+const UiNode* UiTree::Find(const GameObject* object) const {
+  for (const UiNode& n : nodes_)
+    if (n.object == object) return &n;
+  return nullptr;
+}
+
+const UiNode* UiTree::Raycast(glm::vec2 point) const {
+  for (size_t i = nodes_.size(); i-- > 0;) {
+    const UiNode& n = nodes_[i];
+    if (!n.raycastTarget || !n.blocksRaycasts) continue;
+    if (!n.rect.Contains(point)) continue;
+    if (n.clipped && !n.clip.Contains(point)) continue;
+    return &n;
+  }
+  return nullptr;
+}
+
+void UiTree::Populate(UiMesh& mesh, UiResources& resources) const {
+  for (const UiNode& n : nodes_) {
+    if (n.graphicCount == 0 || n.alpha <= 0.0f) continue;
+    if (n.clipped) {
+      if (!UiLayout::Overlaps(n.clip, n.rect)) continue;
+      mesh.SetClip(n.clip);
+    } else {
+      mesh.ClearClip();
+    }
+    for (std::uint32_t i = 0; i < n.graphicCount; ++i) graphics_[n.firstGraphic + i]->Populate(mesh, n, resources);
+  }
+  mesh.ClearClip();
+}
+
+}  // namespace fw::ui
