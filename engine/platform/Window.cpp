@@ -71,8 +71,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
                                      settings.width, settings.height, flags);
   if (!window->window_) {
     error = std::string("Cannot open a window: ") + SDL_GetError() + "." + kHeadlessHint;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return nullptr;  // the destructor releases the video subsystem
   }
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {

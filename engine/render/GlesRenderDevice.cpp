@@ -158,6 +158,18 @@ void main() {
 }
 )";
 
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  o_color = (v_uv.x < -1.0 ? vec4(1.0) : t) * v_color;
+}
+)";
+
 const char* kTexturedFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
@@ -303,7 +315,7 @@ bool GlesRenderDevice::Init(std::string& error) {
     }
     p.meshU[i].Find(p.mesh[i]);
   }
-  if (!p.particle.Build(kParticleVertex, kTexturedFragment, why) || !p.ui.Build(kUiVertex, kTexturedFragment, why)) {
+  if (!p.particle.Build(kParticleVertex, kTexturedFragment, why) || !p.ui.Build(kUiVertex, kUiFragment, why)) {
     error = "shader build failed: " + why;
     return false;
   }

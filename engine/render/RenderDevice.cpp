@@ -25,4 +25,13 @@ TextureHandle RenderDevice::LoadTextureFromMemory(std::span<const std::uint8_t> 
   return CreateTexture(image, options);
 }
 
+bool RenderDevice::SaveScreenshot(const std::string& path, std::string& error, RenderTargetHandle target) {
+  Image image;
+  if (!ReadPixels(image, target)) {
+    error = std::string("cannot save '") + path + "': the " + Name() + " renderer has no pixels to read";
+    return false;
+  }
+  return ImageCodec::WritePng(path, image, error);
+}
+
 }  // namespace fw

@@ -102,6 +102,9 @@ class RenderDevice {
   // the window presents the frame. Rows come top first. False (and `out` untouched)
   // when the device has no pixels (null device) or the target is unknown.
   virtual bool ReadPixels(Image& out, RenderTargetHandle target = {}) = 0;
+  // ReadPixels, then writes the picture as a PNG file. False with `error` set when
+  // there are no pixels or the file cannot be written.
+  bool SaveScreenshot(const std::string& path, std::string& error, RenderTargetHandle target = {});
   // Blocks until the GPU has finished all submitted work (benchmarks, read-back).
   virtual void Finish() = 0;
 };

@@ -33,9 +33,8 @@ void UiMesh::ClearClip() { clipped_ = false; }
 UiBatch& UiMesh::BatchFor(TextureHandle texture) {
   if (!batches_.empty()) {
     UiBatch& last = batches_.back();
-    if (last.texture == texture && last.clipped == clipped_ && (!clipped_ || last.clip == clip_)) {
-      return last;
-    }
+    const bool sameClip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
+    if (sameClip && (last.texture == texture || !texture)) return last;
     if (last.count == 0) {
       last.texture = texture;
       last.clipped = clipped_;
@@ -52,6 +51,11 @@ UiBatch& UiMesh::BatchFor(TextureHandle texture) {
   return batches_.back();
 }
 
+void UiMesh::MarkUntextured(TextureHandle texture, std::size_t from) {
+  if (texture) return;
+  for (std::size_t i = from; i < vertices_.size(); ++i) vertices_[i].uv = {kUiUntexturedU, 0.0f};
+}
+
 void UiMesh::PushQuad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::u8vec4 color) {
   const UiVertex tl{p0, uv0, color};
   const UiVertex tr{{p1.x, p0.y}, {uv1.x, uv0.y}, color};
@@ -64,14 +68,18 @@ void UiMesh::AddTriangles(std::span<const UiVertex> vertices, TextureHandle text
   const std::size_t n = vertices.size() - vertices.size() % 3;
   if (n == 0) return;
   UiBatch& batch = BatchFor(texture);
+  const std::size_t from = vertices_.size();
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + n);
+  MarkUntextured(texture, from);
   batch.count += static_cast<std::uint32_t>(n);
 }
 
 void UiMesh::AddQuad(const ScreenRect& rect, glm::u8vec4 color, TextureHandle texture, const UvRect& uv) {
   if (rect.width <= 0 || rect.height <= 0) return;
   UiBatch& batch = BatchFor(texture);
+  const std::size_t from = vertices_.size();
   PushQuad({rect.x, rect.y}, {rect.Right(), rect.Bottom()}, uv.min, uv.max, color);
+  MarkUntextured(texture, from);
   batch.count += 6;
 }
 
@@ -139,6 +147,7 @@ void UiMesh::AddRadialFill(const ScreenRect& rect, float amount, RadialOrigin or
   angles.push_back(start + sweep);
 
   UiBatch& batch = BatchFor(texture);
+  const std::size_t from = vertices_.size();
   const UiVertex c{center, UvAt(rect, uv, center), color};
   for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
     const glm::vec2 a = boundary(angles[i]);
@@ -148,15 +157,18 @@ void UiMesh::AddRadialFill(const ScreenRect& rect, float amount, RadialOrigin or
     vertices_.push_back(UiVertex{b, UvAt(rect, uv, b), color});
     batch.count += 3;
   }
+  MarkUntextured(texture, from);
 }
 
 void UiMesh::AddText(const TextLayout& layout, TextureHandle atlas, glm::u8vec4 color, glm::vec2 offset) {
   if (layout.Glyphs().empty()) return;
   UiBatch& batch = BatchFor(atlas);
+  const std::size_t from = vertices_.size();
   vertices_.reserve(vertices_.size() + layout.Glyphs().size() * 6);
   for (const GlyphQuad& g : layout.Glyphs()) {
     PushQuad(g.min + offset, g.max + offset, g.uvMin, g.uvMax, color);
   }
+  MarkUntextured(atlas, from);
   batch.count += static_cast<std::uint32_t>(layout.Glyphs().size() * 6);
 }
 

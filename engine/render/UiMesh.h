@@ -26,6 +26,11 @@ struct UiVertex {
   glm::u8vec4 color{255, 255, 255, 255};  // multiplied with the texture
 };
 
+// A vertex whose u is below −1 ignores its batch's texture and shows its colour only.
+// The helpers give untextured geometry this u so that it can share the batch of the
+// textured geometry before it (fewer draw calls, same drawing order).
+inline constexpr float kUiUntexturedU = -2.0f;
+
 // One run of triangles: vertices [first, first + count) of UiMesh::Vertices().
 struct UiBatch {
   TextureHandle texture;  // none = plain white
@@ -46,7 +51,8 @@ class UiMesh {
   void SetClip(const ScreenRect& clip);
   void ClearClip();
 
-  // Triangles (three vertices each) drawn with `texture`.
+  // Triangles (three vertices each) drawn with `texture`; without one their uvs are
+  // replaced by kUiUntexturedU.
   void AddTriangles(std::span<const UiVertex> vertices, TextureHandle texture = {});
 
   // A rectangle showing the `uv` part of `texture`, tinted by `color`.
@@ -74,8 +80,11 @@ class UiMesh {
   bool Empty() const { return vertices_.empty(); }
 
  private:
-  // Makes the last batch match the current texture and clip; returns it.
+  // Makes the last batch fit the current clip and `texture` (an untextured addition
+  // fits any batch); returns it.
   UiBatch& BatchFor(TextureHandle texture);
+  // Marks vertices [from, end) as untextured when `texture` is none.
+  void MarkUntextured(TextureHandle texture, std::size_t from);
   void PushQuad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::u8vec4 color);
 
   std::vector<UiVertex> vertices_;

@@ -130,13 +130,14 @@ TEST_F(Offscreen, DrawsMeshesUiTextAndARenderTarget) {
   const ScreenRect labelRect{20, 180, 280, 40};
   const TextLayout label = TextLayout::Build(*font, "Ferrowind 123", 24, TextAnchor::MiddleLeft, labelRect);
   frame.ui.AddText(label, font->AtlasTexture(24, device), {255, 255, 255, 255});
+  frame.ui.AddQuad({100, 20, 40, 40}, {255, 0, 255, 255});  // plain, shares the text's batch
 
   device.Render(frame);
   Image shot;
   ASSERT_TRUE(device.ReadPixels(shot));
-  window_->Present();
   std::string error;
-  ImageCodec::WritePng(std::string(FW_BINARY_DIR) + "/render_test.png", shot, error);
+  EXPECT_TRUE(device.SaveScreenshot(std::string(FW_BINARY_DIR) + "/render_test.png", error)) << error;
+  window_->Present();
 
   ASSERT_EQ(shot.width, 320);
   ASSERT_EQ(shot.height, 240);
@@ -148,6 +149,7 @@ TEST_F(Offscreen, DrawsMeshesUiTextAndARenderTarget) {
   EXPECT_LT(centre.b, 40);
   EXPECT_EQ(shot.At(50, 40), Color32(0, 255, 0, 255)) << "the UI quad's colour at its place";
   EXPECT_EQ(shot.At(15, 40), Color32(51, 51, 102, 255)) << "and not beside it";
+  EXPECT_EQ(shot.At(120, 40), Color32(255, 0, 255, 255)) << "a plain quad in the text batch keeps its colour";
   EXPECT_EQ(shot.At(260, 26), Color32(0, 255, 0, 255)) << "render target shown upright: marker at the top";
   EXPECT_EQ(shot.At(260, 80), Color32(255, 255, 0, 255)) << "render target clear colour below the marker";
   const int textPixels = shot.CountNear(Color32(255, 255, 255, 255), 60, 20, 180, 300, 220);

@@ -81,13 +81,19 @@ TEST_F(NullDeviceTest, UiBatchesMergeWhileTextureAndClipStay) {
   ui.AddQuad({70, 0, 10, 10}, {255, 255, 255, 255}, icon);
   ui.ClearClip();
   ui.AddQuad({80, 0, 0, 10}, {255, 255, 255, 255});  // zero width: nothing
-  ASSERT_EQ(ui.Batches().size(), 3u);
+  ui.AddQuad({90, 0, 10, 10}, {255, 255, 255, 255}, icon);  // clip changed back
+  ui.AddQuad({100, 0, 10, 10}, {0, 0, 255, 255});           // untextured joins the icon batch
+  ASSERT_EQ(ui.Batches().size(), 4u);
   EXPECT_EQ(ui.Batches()[0].count, 12u);
   EXPECT_EQ(ui.Batches()[2].count, 12u);
   EXPECT_TRUE(ui.Batches()[2].clipped);
+  EXPECT_EQ(ui.Batches()[3].count, 12u);
+  EXPECT_EQ(ui.Batches()[3].texture, icon);
+  EXPECT_EQ(ui.Vertices().back().uv.x, kUiUntexturedU) << "the plain quad ignores the icon";
+  EXPECT_EQ(ui.Vertices()[ui.Batches()[3].first].uv, glm::vec2(0, 0)) << "the icon keeps its uvs";
   device_.Render(frame_);
-  EXPECT_EQ(device_.Stats().uiDraws, 3);
-  EXPECT_EQ(device_.Stats().drawCalls, 3) << "no camera: UI only";
+  EXPECT_EQ(device_.Stats().uiDraws, 4);
+  EXPECT_EQ(device_.Stats().drawCalls, 4) << "no camera: UI only";
 }
 
 TEST(RenderQueue, OpaqueGroupedByStateTransparentFarToNear) {

@@ -7,6 +7,8 @@
 namespace fw {
 namespace {
 
+const TextureHandle kPicture{1};
+
 float Area(const UiMesh& m) {
   float area = 0.0f;
   const auto& v = m.Vertices();
@@ -33,7 +35,7 @@ TEST(UiMesh, RadialFillCoversItsShareOfTheRect) {
       for (float amount : amounts) {
         SCOPED_TRACE(testing::Message() << "origin " << static_cast<int>(origin) << " ccw " << ccw << " amount " << amount);
         UiMesh m;
-        m.AddRadialFill(rect, amount, origin, ccw, {255, 255, 255, 255});
+        m.AddRadialFill(rect, amount, origin, ccw, {255, 255, 255, 255}, kPicture);
         EXPECT_NEAR(Area(m), amount * rect.width * rect.height, 1.0f);
         for (const UiVertex& v : m.Vertices()) {
           EXPECT_GE(v.position.x, rect.x - 1e-3f);
@@ -69,7 +71,7 @@ TEST(UiMesh, HorizontalFillCutsThePicture) {
   const ScreenRect rect{10, 10, 200, 20};
   UiMesh left, right;
   left.AddHorizontalFill(rect, 0.25f, false, {255, 255, 255, 255});
-  right.AddHorizontalFill(rect, 0.25f, true, {255, 255, 255, 255}, {}, UvRect{{0, 0}, {0.5f, 1}});
+  right.AddHorizontalFill(rect, 0.25f, true, {255, 255, 255, 255}, kPicture, UvRect{{0, 0}, {0.5f, 1}});
   float maxX = 0, minX = 1e9f, minU = 1;
   for (const UiVertex& v : left.Vertices()) maxX = std::max(maxX, v.position.x);
   for (const UiVertex& v : right.Vertices()) {
