@@ -69,8 +69,10 @@ void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> s) 
 }
 
 void Engine::ForServices(void (EngineService::*phase)()) {
-  // Index loop: a phase may create another service.
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) (serviceOrder_[i]->*phase)();
+  // A snapshot: a service made during this phase re-sorts the list and joins from
+  // the next phase on, so no service runs twice or is skipped.
+  const std::vector<EngineService*> order = serviceOrder_;
+  for (EngineService* s : order) (s->*phase)();
 }
 
 // Frame -----------------------------------------------------------------------------
