@@ -84,21 +84,23 @@ std::string Font::FindDefaultPath(bool bold) {
 }
 
 std::shared_ptr<Font> Font::Default(bool bold) {
+  static std::mutex mutex;
+  static std::shared_ptr<Font> found[2];
+  std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<Font>& slot = found[bold ? 1 : 0];
+  if (slot) return slot;
   const std::string path = FindDefaultPath(bold);
   if (path.empty()) {
     const std::vector<std::string> tried = DefaultCandidates(bold);
     std::string list;
     for (const std::string& p : tried) list += (list.empty() ? "" : ", ") + p;
     Log::Error("UI font not found (tried " + list + "); install fonts-dejavu-core. Text draws nothing");
-    static std::shared_ptr<Font> missing[2];
-    std::shared_ptr<Font>& slot = missing[bold ? 1 : 0];
-    if (!slot) {
-      slot.reset(new Font());
-      slot->path_ = tried.front();
-    }
+    slot.reset(new Font());
+    slot->path_ = tried.front();
     return slot;
   }
-  return Get(path);
+  slot = Get(path);
+  return slot;
 }
 
 int Font::ClampPixelSize(int pixelSize) { return std::clamp(pixelSize, 4, 160); }

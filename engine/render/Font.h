@@ -8,6 +8,9 @@
 //
 // A font file that is missing or broken logs an error naming the path; the Font is
 // then not Valid() and every layout made with it is empty.
+//
+// Loading (Load, Get, Default) may happen on any thread; Atlas, AtlasTexture and
+// layouts are main-thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,8 +35,8 @@ class Font {
   // One shared instance per path for the whole program (labels share atlases).
   static std::shared_ptr<Font> Get(const std::string& path);
   // The engine's UI font (DejaVu Sans, or DejaVu Sans Bold), found in the usual system
-  // font folders, shared like Get. When not found, logs the paths tried and returns an
-  // invalid font.
+  // font folders on the first call and shared afterwards. When not found, logs the
+  // paths tried once and returns an invalid font.
   static std::shared_ptr<Font> Default(bool bold = false);
   // Path of the default font file, or "" when none of the known places has it.
   static std::string FindDefaultPath(bool bold);

@@ -20,6 +20,21 @@
 // order). Each camera clears, then draws the opaque meshes it sees (sorted to keep state
 // changes low), then particles and transparent meshes back to front. After the last
 // camera the UI is drawn over the whole screen.
+//
+// Example (one camera, a lit red box, a HUD label):
+//
+//   FrameData frame;                                   // kept and reused every frame
+//   frame.Clear();
+//   CameraView& cam = frame.cameras.emplace_back();
+//   cam.view = CameraMath::ViewMatrix(cameraPosition, cameraRotation);
+//   MeshDraw& box = frame.meshes.emplace_back();
+//   box.mesh = device.BuiltinMesh(PrimitiveMesh::Box);
+//   box.model = objectWorldMatrix;
+//   box.color = {1, 0, 0, 1};
+//   frame.lighting.pointLights.push_back({.position = {0, 3, 0}, .range = 8});
+//   frame.ui.AddText(cachedLayout, font->AtlasTexture(24, device), {255, 255, 255, 255});
+//   device.Render(frame);
+//   window.Present();
 #include <cstdint>
 #include <vector>
 
