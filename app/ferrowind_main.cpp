@@ -14,7 +14,9 @@
 #include "engine/prefs/DataPaths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
-// FW_RANDOM_INCLUDE
+#include "engine/net/UrlOpener.h"
+#include "engine/system/Application.h"
+#include "engine/system/Random.h"
 
 #ifndef FW_SOURCE_DIR
 #define FW_SOURCE_DIR "."
@@ -81,7 +83,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   fw::Prefs::Install(store.get());
-  // FW_RANDOM_SEED
+  fw::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::random_device{}()));
+
+  // Headless runs record opened addresses; the window build opens them.
+  fw::UrlOpener::SetHeadless(o.headless);
+  fw::Application::SetUrlOpener([](const std::string& url) { return fw::UrlOpener::Open(url); });
 
   int status = 0;
   {

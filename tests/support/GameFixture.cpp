@@ -10,7 +10,7 @@
 #include "engine/prefs/DataPaths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
-// FW_RANDOM_INCLUDE
+#include "engine/system/Random.h"
 
 #ifndef FW_SOURCE_DIR
 #define FW_SOURCE_DIR "."
@@ -33,7 +33,7 @@ GameFixture::GameFixture() {
   store_ = SettingsStore::Open(DataPaths::SettingsPath(), &error);
   if (!store_) ADD_FAILURE() << error;
   Prefs::Install(store_.get());
-  // FW_RANDOM_SEED
+  Random::InitState(kSeed);
   Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
   engine_ = std::make_unique<Engine>();
 }
