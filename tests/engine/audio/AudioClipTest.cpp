@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,10 @@ namespace {
 class AudioClipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(FW_BINARY_DIR) / "audio_clip_test";
+    // One folder per process and test: ctest runs the cases of this program in parallel.
+    dir_ = std::filesystem::path(FW_BINARY_DIR) /
+           ("audio_clip_test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
