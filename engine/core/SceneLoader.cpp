@@ -1,5 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <set>
+
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -15,6 +18,9 @@ namespace {
 class FileResolver : public ObjectResolver {
  public:
   std::vector<GameObject*> roots;
+  // Names paths use for the roots, when they differ from the objects' names (a placed
+  // prefab renamed by its placement keeps the name of its file's root).
+  std::vector<std::string> rootNames;
 
   Json SaveRef(const Object* obj) override {
     if (!obj) return nullptr;
@@ -29,8 +35,10 @@ class FileResolver : public ObjectResolver {
     if (j.is_string()) {
       const std::string path = j.get<std::string>();
       std::string first = path.substr(0, path.find('/'));
-      for (GameObject* r : roots) {
-        if (r->name() != first) continue;
+      for (size_t k = 0; k < roots.size(); ++k) {
+        GameObject* r = roots[k];
+        const std::string& rootName = k < rootNames.size() ? rootNames[k] : r->name();
+        if (rootName != first) continue;
         if (first == path) {
           target = r;
         } else if (Transform* t = r->transform()->Find(path.substr(first.size() + 1))) {
@@ -57,13 +65,24 @@ struct SceneLoader::PendingFields {
   const Json* fields;
   std::string path;
   std::string typeName;
+  std::string file;
+  std::shared_ptr<ObjectResolver> scope;  // paths resolve from the roots of this file
 };
+
+namespace {
+// Prefab files being placed, to refuse a prefab that contains itself.
+std::vector<std::string>& PlacingStack() {
+  static std::vector<std::string> stack;
+  return stack;
+}
+}  // namespace
 
 GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, const std::string& path,
                             std::vector<std::unique_ptr<GameObject>>& out, std::vector<PendingFields>& pending,
-                            Transform* parent) {
+                            Transform* parent, const std::shared_ptr<ObjectResolver>& scope) {
     auto fail = [&](const std::string& at, const std::string& expected) { throw DataError(file, at, expected); };
     if (!j.is_object()) fail(path, "an object");
+    if (j.contains("prefab")) return PlacePrefab(j, file, path, out, pending, parent);
     static const std::set<std::string> known = {"name", "tag", "layer", "active", "transform", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!known.count(it.key())) fail(path + "/" + it.key(), "one of name, tag, layer, active, transform, components, children");
@@ -124,7 +143,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, con
         }
         if (c.contains("fields")) {
           if (!c["fields"].is_object()) fail(cpath + "/fields", "an object");
-          pending.push_back({comp, &c["fields"], cpath + "/fields", type});
+          pending.push_back({comp, &c["fields"], cpath + "/fields", type, file, scope});
         }
       }
     }
@@ -132,28 +151,72 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, con
       const Json& kids = j["children"];
       if (!kids.is_array()) fail(path + "/children", "an array");
       for (size_t i = 0; i < kids.size(); ++i)
-        BuildObject(kids[i], file, path + "/children/" + std::to_string(i), out, pending, raw->transform_);
+        BuildObject(kids[i], file, path + "/children/" + std::to_string(i), out, pending, raw->transform_, scope);
     }
     return raw;
 }
 
+GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, const std::string& path,
+                                     std::vector<std::unique_ptr<GameObject>>& out,
+                                     std::vector<PendingFields>& pending, Transform* parent) {
+  static const std::set<std::string> allowed = {"prefab", "name", "tag", "layer", "active", "transform"};
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!allowed.count(it.key()))
+      throw DataError(file, path + "/" + it.key(), "one of prefab, name, tag, layer, active, transform (a placed prefab)");
+  if (!j["prefab"].is_string()) throw DataError(file, path + "/prefab", "a prefab path");
+  const std::string prefabPath = j["prefab"].get<std::string>();
+  auto& stack = PlacingStack();
+  if (std::find(stack.begin(), stack.end(), prefabPath) != stack.end())
+    throw DataError(file, path + "/prefab", "a prefab that does not contain itself");
+  Json doc = Assets::ReadJson(prefabPath);
+  if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
+    throw DataError(prefabPath, "", "an object with \"object\"");
+  // The placement's own keys win over the prefab root's.
+  auto rootJson = std::make_shared<Json>(doc["object"]);
+  const std::string fileRootName =
+      rootJson->contains("name") && (*rootJson)["name"].is_string() ? (*rootJson)["name"].get<std::string>() : "";
+  for (const char* key : {"name", "tag", "layer", "active", "transform"})
+    if (j.contains(key)) (*rootJson)[key] = j[key];
+  keptDocs_.push_back(rootJson);
+  auto scope = std::make_shared<FileResolver>();
+  stack.push_back(prefabPath);
+  GameObject* root;
+  try {
+    root = BuildObject(*rootJson, prefabPath, "/object", out, pending, parent, scope);
+  } catch (...) {
+    stack.pop_back();
+    throw;
+  }
+  stack.pop_back();
+  scope->roots.push_back(root);
+  scope->rootNames.push_back(fileRootName);
+  return root;
+}
+
 void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& file, const std::string& path,
            std::vector<GameObject*>* rootsOut) {
+  // Placed prefabs' JSON lives until the outermost build has read every field.
+  struct DepthGuard {
+    DepthGuard() { ++buildDepth_; }
+    ~DepthGuard() {
+      if (--buildDepth_ == 0) keptDocs_.clear();
+    }
+  } guard;
   std::vector<std::unique_ptr<GameObject>> built;
   std::vector<PendingFields> pending;
-  FileResolver resolver;
+  auto resolver = std::make_shared<FileResolver>();
   // Everything is built here first; on an error `built` is dropped with no callback.
   for (size_t i = 0; i < objects.size(); ++i)
-    resolver.roots.push_back(
-        BuildObject(objects[i], file, path + "/" + std::to_string(i), built, pending, nullptr));
+    resolver->roots.push_back(
+        BuildObject(objects[i], file, path + "/" + std::to_string(i), built, pending, nullptr, resolver));
   for (auto& p : pending) {
     Json& fields = const_cast<Json&>(*p.fields);
-    Archive a(Archive::Mode::Load, fields, &resolver, file, p.path);
+    Archive a(Archive::Mode::Load, fields, p.scope.get(), p.file, p.path);
     p.component->Visit(a);
     a.CheckAllKeysUsed(p.typeName);
   }
   for (auto& g : built) scene.Adopt(std::move(g));
-  if (rootsOut) *rootsOut = resolver.roots;
+  if (rootsOut) *rootsOut = resolver->roots;
 }
 
 void SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& file) {

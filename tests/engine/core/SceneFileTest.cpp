@@ -59,6 +59,45 @@ TEST(SceneFileTest, LoadsFieldsTransformsLayersPrefabsAndTexts) {
   EXPECT_EQ(bot->GetComponent<Quiet>()->label, "bot");
 }
 
+TEST(SceneFileTest, PlacedPrefabsBuildInPlaceWithTheirOwnPaths) {
+  Engine engine;
+  SceneFiles files;
+  // The prefab refers to its own child by a path from its root.
+  files.Write("prefabs/Panel.json", R"({"object": {"name": "Panel", "components": [
+      {"type": "Recorder", "fields": {"label": "panel", "other": "Panel/Close"}}],
+      "children": [{"name": "Close"}]}})");
+  files.Write("prefabs/Loop.json", R"({"object": {"name": "L", "children": [{"prefab": "prefabs/Loop.json"}]}})");
+  files.Write("scenes/a.json", R"({"objects": [{"name": "Canvas", "children": [
+      {"prefab": "prefabs/Panel.json", "name": "Shop", "active": false},
+      {"prefab": "prefabs/Panel.json", "name": "Talents", "transform": {"position": [1, 0, 0]}}]}]})");
+  files.Write("scenes/loop.json", R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
+  files.Write("scenes/extra.json", R"({"objects": [{"prefab": "prefabs/Panel.json", "children": []}]})");
+  files.Build({"scenes/a.json", "scenes/loop.json", "scenes/extra.json"});
+  engine.LoadSceneNow(0);
+  GameObject* talents = GameObject::Find("Canvas/Talents");
+  ASSERT_NE(talents, nullptr);
+  EXPECT_EQ(talents->transform()->localPosition, glm::vec3(1, 0, 0));
+  EXPECT_EQ(talents->GetComponent<Recorder>()->other.Get(), talents->transform()->Find("Close")->gameObject());
+  EXPECT_EQ(GameObject::Find("Canvas/Shop"), nullptr) << "placed inactive";
+  GameObject* canvas = GameObject::Find("Canvas");
+  GameObject* shop = canvas->transform()->Find("Shop")->gameObject();
+  EXPECT_FALSE(shop->activeSelf());
+  EXPECT_EQ(shop->GetComponent<Recorder>()->other.Get(), shop->transform()->Find("Close")->gameObject());
+
+  try {
+    engine.LoadSceneNow(1);
+    ADD_FAILURE() << "a prefab containing itself was accepted";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("does not contain itself"), std::string::npos) << e.what();
+  }
+  try {
+    engine.LoadSceneNow(2);
+    ADD_FAILURE() << "children on a placed prefab were accepted";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.jsonPath(), "/objects/0/children");
+  }
+}
+
 TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
   struct Case {
     const char* name;
