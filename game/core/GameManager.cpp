@@ -10,7 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/GStateSerializer.h"
 #include "game/core/LoadingWidget.h"
-#include "game/mission/TargetHandler.h"
+#include "game/core/MissionEvents.h"
 
 FW_COMPONENT(GameManager);
 
@@ -49,13 +49,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnEnable() {
-  TargetHandler::OnPlayerWon.Add(this, [this](int kills, int headshots, float timeRemaining, bool isWon) {
+  MissionEvents::OnPlayerWon.Add(this, [this](int kills, int headshots, float timeRemaining, bool isWon) {
     OnPlayerWonHandler(kills, headshots, timeRemaining, isWon);
   });
   RestoreProgress();
 }
 
-void GameManager::OnDisable() { TargetHandler::OnPlayerWon.Remove(this); }
+void GameManager::OnDisable() { MissionEvents::OnPlayerWon.Remove(this); }
 
 void GameManager::OnApplicationQuit() {
   if (Instance.Get() == this) SaveProgress();

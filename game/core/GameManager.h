@@ -8,7 +8,8 @@
 //              the scene's campaign as the built-in list, make episode 0 / level 0
 //              current, initialise the UNITY ad network. A later copy: keep across
 //              loads and destroy itself (it gets no OnEnable and saves nothing).
-//   OnEnable   listen to TargetHandler::OnPlayerWon; restore progress from "GState".
+//   OnEnable   listen to MissionEvents::OnPlayerWon (the mission tracker's
+//              TargetHandler::OnPlayerWon); restore progress from "GState".
 //   OnDisable  stop listening.
 //   OnApplicationQuit   save progress.
 //

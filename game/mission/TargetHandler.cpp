@@ -1,3 +1,0 @@
-#include "game/mission/TargetHandler.h"
-
-fw::Event<int, int, float, bool> TargetHandler::OnPlayerWon;
