@@ -1,0 +1,59 @@
+#include "game/ui/SettingsSwitches.h"
+
+#include <cstdio>
+
+#include "engine/prefs/Prefs.h"
+#include "game/core/GameConfiguration.h"
+#include "game/core/LumoSoundManager.h"
+
+namespace {
+std::string Label(const char* prefix, bool on) { return std::string(prefix) + (on ? "On" : "Off"); }
+
+// Stores the flipped value; returns it.
+bool Flip(const char* key) {
+  const bool on = !SettingsSwitches::IsOn(key);
+  fw::Prefs::SetString(key, on ? "on" : "off");
+  return on;
+}
+}  // namespace
+
+bool SettingsSwitches::IsOn(const char* key) { return fw::Prefs::GetString(key, "on") == "on"; }
+
+std::string SettingsSwitches::MusicLabel() { return Label("MUSIC: ", IsOn(kMusicKey)); }
+std::string SettingsSwitches::SoundLabel() { return Label("Sound: ", IsOn(kSoundKey)); }
+std::string SettingsSwitches::TargetAssistLabel() { return Label("TargetAssit: ", IsOn(kTargetAssistKey)); }
+
+std::string SettingsSwitches::FlipMusic() {
+  const bool on = Flip(kMusicKey);
+  if (LumoSoundManager* sound = LumoSoundManager::instance.Get()) {
+    sound->SetMusicValue(on ? 1 : 0);
+    if (!on) {
+      sound->StopBgMusic();
+    } else if (sound->_audioSourceMusic && sound->_audioSourceMusic->clip) {
+      sound->_audioSourceMusic->Play();
+    }
+  }
+  return MusicLabel();
+}
+
+std::string SettingsSwitches::FlipSound() {
+  const bool on = Flip(kSoundKey);
+  if (LumoSoundManager::instance) LumoSoundManager::instance->SetSoundValue(on ? 1 : 0);
+  return SoundLabel();
+}
+
+std::string SettingsSwitches::FlipTargetAssist() {
+  const bool on = Flip(kTargetAssistKey);
+  GameConfiguration::SetTargetAssist(on ? 1 : 0);
+  return TargetAssistLabel();
+}
+
+float SettingsSwitches::Sensitivity() { return fw::Prefs::GetFloat(kSensitivityKey, kDefaultSensitivity); }
+
+void SettingsSwitches::SetSensitivity(float value) { fw::Prefs::SetFloat(kSensitivityKey, value); }
+
+std::string SettingsSwitches::SensitivityLabel(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "X%.2f", static_cast<double>(value));
+  return text;
+}

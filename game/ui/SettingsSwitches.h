@@ -1,0 +1,42 @@
+#pragma once
+// SettingsSwitches: the switches and the sensitivity value shared by the settings
+// screen and the pause pop-up.
+//
+// Each switch is stored as the string "on"/"off" (default "on") under its screen key
+// and, when flipped, also sets what it names in the game:
+//   "Music"        → LumoSoundManager::SetMusicValue(1/0); the music source stops at
+//                    once, or plays its clip again at once
+//   "Sound"        → LumoSoundManager::SetSoundValue(1/0)
+//   "TargetAssit"  → the mission's int "TargetAssist" (GameConfiguration)
+// The keys stay separate: nothing is copied between them except by a flip.
+// Sound-manager steps are skipped when there is no manager. Main thread only.
+#include <string>
+
+class SettingsSwitches {
+ public:
+  SettingsSwitches() = delete;
+
+  static constexpr const char* kMusicKey = "Music";
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr const char* kTargetAssistKey = "TargetAssit";
+  static constexpr const char* kSensitivityKey = "Sensitivity";
+  static constexpr float kDefaultSensitivity = 0.75f;
+
+  static bool IsOn(const char* key);
+
+  // The labels as the screens show them ("MUSIC: On", "Sound: Off", "TargetAssit: On").
+  static std::string MusicLabel();
+  static std::string SoundLabel();
+  static std::string TargetAssistLabel();
+
+  // Flip a switch (see above); return the new label.
+  static std::string FlipMusic();
+  static std::string FlipSound();
+  static std::string FlipTargetAssist();
+
+  static float Sensitivity();
+  // Stores the value.
+  static void SetSensitivity(float value);
+  // "X" + the value with two decimals ("X0.75").
+  static std::string SensitivityLabel(float value);
+};
