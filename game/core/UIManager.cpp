@@ -1,6 +1,7 @@
 #include "game/core/UIManager.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/LumoSoundManager.h"
 
 FW_COMPONENT(UIManager);
 
@@ -25,12 +26,10 @@ void UIManager::Awake() {
 void UIManager::Start() {
   GiftBoxesState(true);
   if (environmentObject) environmentObject->SetActive(true);
-  PlayGameplayMusic();
+  if (LumoSoundManager::instance) LumoSoundManager::instance->PlayBGMusic(SoundType::Gameplay);
 }
 
 void UIManager::GiftBoxesState(bool status) {
   for (const fw::Ref<fw::GameObject>& box : giftBoxes)
     if (box) box->SetActive(status);
 }
-
-void UIManager::PlayGameplayMusic() {}

@@ -3,8 +3,9 @@
 // scene; every field is scene data).
 //
 // When created it publishes itself in `Instance` (Awake, if no live instance exists);
-// when it first runs (Start, once the whole scene exists) it shows every gift box and
-// activates `environmentObject`.
+// when it first runs (Start, once the whole scene exists) it shows every gift box,
+// activates `environmentObject` and, when a sound manager exists, starts the
+// gameplay music (LumoSoundManager::PlayBGMusic(SoundType::Gameplay)).
 #include <vector>
 
 #include "engine/core/Archive.h"
@@ -38,9 +39,4 @@ class UIManager : public fw::Behaviour {
   // Activates (true) or deactivates (false) every object of `giftBoxes`; entries
   // whose object is gone are skipped.
   void GiftBoxesState(bool status);
-
- private:
-  // Seam for the sound manager: starts the background music for the gameplay sound
-  // type when one exists. Does nothing while the game has no sound manager.
-  void PlayGameplayMusic();
 };

@@ -1,10 +1,13 @@
 // LoadingWidget and UIManager, alone and in the real menu and mission scenes.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingWidget.h"
+#include "game/core/LumoSoundManager.h"
 #include "game/core/UIManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -121,6 +124,29 @@ TEST_F(UIManagerTest, ALaterHubLeavesALiveInstance) {
   UIManager* second = MakeHub();
   EXPECT_EQ(UIManager::Instance.Get(), first);
   EXPECT_NE(first, second);
+}
+
+TEST_F(UIManagerTest, MissionSceneStartsTheGameplayMusicWhenASoundManagerExists) {
+  LoadScene(0);  // the splash places the sound manager
+  Frames(1);
+  ASSERT_TRUE(LumoSoundManager::instance);
+  fw::NullAudioDevice& heard = *fw::AudioService::Recorder();
+  heard.ClearEvents();
+  LoadScene(2);
+  EXPECT_TRUE(heard.Events().empty()) << "the hub starts the music when it first runs";
+  Frames(1);
+  ASSERT_EQ(heard.Events().size(), 1u);
+  EXPECT_EQ(heard.Events()[0].clip, "Gameplay");
+  EXPECT_EQ(heard.Events()[0].kind, fw::AudioEvent::Kind::Play);
+  EXPECT_TRUE(LumoSoundManager::instance->_audioSourceMusic->isPlaying());
+}
+
+TEST_F(UIManagerTest, MissionSceneWithoutASoundManagerIsSilent) {
+  LoadScene(2);
+  Frames(2);
+  EXPECT_FALSE(LumoSoundManager::instance);
+  EXPECT_TRUE(fw::AudioService::Recorder()->Events().empty());
+  EXPECT_TRUE(UIManager::Instance);
 }
 
 }  // namespace
