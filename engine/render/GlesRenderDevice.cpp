@@ -20,6 +20,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
+#include "engine/system/SystemInfo.h"
 
 namespace fw {
 
@@ -261,6 +262,7 @@ struct GlesRenderDevice::GpuMesh {
 GlesRenderDevice::GlesRenderDevice() : meshes_(1), gpuMeshes_(1), textures_(1), targets_(1) {}
 
 GlesRenderDevice::~GlesRenderDevice() {
+  if (reportedInfo_) SystemInfo::SetGraphicsInfo(GraphicsInfo{});
   targets_.clear();
   textures_.clear();
   gpuMeshes_.clear();
@@ -283,6 +285,17 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(std::string& error) {
 #endif
   std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice());
   if (!device->Init(error)) return nullptr;
+  GraphicsInfo info;
+  info.deviceName = device->renderer_;
+  info.deviceType = "OpenGLES3";
+  const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+  info.deviceVendor = vendor ? vendor : "Unknown";
+  info.deviceVersion = device->version_;
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  info.maxTextureSize = maxTexture;
+  SystemInfo::SetGraphicsInfo(std::move(info));
+  device->reportedInfo_ = true;
   return device;
 }
 

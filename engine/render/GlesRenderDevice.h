@@ -23,8 +23,9 @@ class RenderTarget;
 
 class GlesRenderDevice final : public RenderDevice {
  public:
-  // Compiles the shaders and builds the built-in meshes. Returns nullptr with `error`
-  // set when there is no usable GLES 3.0 context or a shader does not build.
+  // Compiles the shaders and builds the built-in meshes, and reports the GPU's facts to
+  // SystemInfo (cleared again when the device is destroyed). Returns nullptr with
+  // `error` set when there is no usable GLES 3.0 context or a shader does not build.
   static std::unique_ptr<GlesRenderDevice> Create(std::string& error);
   ~GlesRenderDevice() override;
 
@@ -88,6 +89,7 @@ class GlesRenderDevice final : public RenderDevice {
   bool IsTargetTexture(TextureHandle texture) const;
 
   glm::ivec2 screen_{1, 1};
+  bool reportedInfo_ = false;  // this device's facts are in SystemInfo
   std::string version_;
   std::string renderer_;
   std::unique_ptr<Programs> programs_;

@@ -1,0 +1,197 @@
+#include "engine/render/RenderService.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiService.h"
+
+namespace fw {
+
+namespace {
+
+// The file an asset path names: as given, else with .png/.jpg/.jpeg when it has no
+// extension; "" when none exists.
+std::string ResolvePicture(const std::string& assetPath) {
+  std::error_code ec;
+  const std::string full = Assets::FullPath(assetPath);
+  if (std::filesystem::is_regular_file(full, ec)) return full;
+  if (std::filesystem::path(assetPath).extension().empty()) {
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+      if (std::filesystem::is_regular_file(full + ext, ec)) return full + ext;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+RenderService::RenderService() {
+  const glm::ivec2 screen = ui::UiService::ScreenSize();
+  ownNull_ = std::make_unique<NullRenderDevice>(screen.x, screen.y);
+  device_ = ownNull_.get();
+}
+
+RenderService::~RenderService() { ReleaseResources(); }
+
+RenderService& RenderService::Get() { return Engine::Current().Service<RenderService>(); }
+
+RenderService* RenderService::Find() {
+  return Engine::HasCurrent() ? Engine::Current().FindService<RenderService>() : nullptr;
+}
+
+void RenderService::Remove(Camera* c) {
+  RemoveFrom(cameras_, c);
+  ReleaseTarget(c);
+}
+
+// Device ---------------------------------------------------------------------------
+
+void RenderService::SetDevice(RenderDevice* device) {
+  RenderDevice* next = device ? device : ownNull_.get();
+  if (next == device_) return;
+  ReleaseResources();
+  const glm::ivec2 size = device_->ScreenSize();
+  device_ = next;
+  realDevice_ = device != nullptr;
+  ++generation_;
+  if (!device) device_->SetScreenSize(size.x, size.y);
+  ui::UiService::SetRenderDevice(device);
+  // Frame data may hold handles of the old device.
+  frame_.Clear();
+  frame_.particles.clear();
+}
+
+void RenderService::SetScreenSize(int width, int height) {
+  device_->SetScreenSize(width, height);
+  ui::UiService::SetScreenSize(width, height);
+}
+
+void RenderService::ReleaseResources() {
+  for (auto& [path, texture] : textures_) device_->DestroyTexture(texture);
+  textures_.clear();
+  for (auto& [camera, entry] : targets_) device_->DestroyRenderTarget(entry.handle);
+  targets_.clear();
+}
+
+TextureHandle RenderService::Texture(const std::string& assetPath) {
+  if (assetPath.empty()) return {};
+  auto it = textures_.find(assetPath);
+  if (it != textures_.end()) return it->second;
+  TextureOptions options;
+  options.wrap = TextureWrap::Repeat;
+  options.mipmaps = true;
+  TextureHandle handle;
+  const std::string file = ResolvePicture(assetPath);
+  if (file.empty()) {
+    Log::Error("Picture not found: " + assetPath + " (under " + Assets::Root() + "); drawing a placeholder");
+    handle = device_->CreateTexture(Image::Placeholder(), options);
+  } else {
+    handle = device_->LoadTexture(file, options);
+  }
+  textures_.emplace(assetPath, handle);
+  return handle;
+}
+
+RenderTargetHandle RenderService::TargetFor(const Camera* camera, glm::ivec2 size) {
+  size = glm::clamp(size, glm::ivec2(1), glm::ivec2(4096));
+  TargetEntry& entry = targets_[camera];
+  if (entry.handle && entry.size == size) return entry.handle;
+  if (entry.handle) device_->DestroyRenderTarget(entry.handle);
+  entry.handle = device_->CreateRenderTarget(size.x, size.y);
+  entry.size = size;
+  return entry.handle;
+}
+
+void RenderService::ReleaseTarget(const Camera* camera) {
+  auto it = targets_.find(camera);
+  if (it == targets_.end()) return;
+  device_->DestroyRenderTarget(it->second.handle);
+  targets_.erase(it);
+}
+
+// Frame ----------------------------------------------------------------------------
+
+void RenderService::Gather() {
+  if (!HasRealDevice()) {
+    // The pretend screen follows the UI's, so headless cameras see what a window would.
+    const glm::ivec2 screen = ui::UiService::ScreenSize();
+    if (device_->ScreenSize() != screen) device_->SetScreenSize(screen.x, screen.y);
+  }
+  frame_.cameras.clear();
+  frame_.meshes.clear();
+  frame_.lighting.pointLights.clear();
+
+  for (Camera* c : cameras_) {
+    frame_.cameras.push_back(c->View());
+    if (c->targetRawImage) c->targetRawImage->renderTarget = frame_.cameras.back().target;
+  }
+
+  LightingData& lighting = frame_.lighting;
+  const LightingData defaults;
+  lighting.ambient = defaults.ambient;
+  lighting.sun = defaults.sun;
+  lighting.fog = defaults.fog;
+  if (const RenderSettings* s = ActiveSettings()) s->Apply(lighting);
+  const Light* sun = nullptr;
+  for (const Light* l : lights_) {
+    if (l->type == Light::Type::Directional) {
+      if (!sun || l->intensity > sun->intensity) sun = l;
+      continue;
+    }
+    PointLightData& p = lighting.pointLights.emplace_back();
+    p.position = l->transform()->position();
+    p.color = glm::vec3(l->color);
+    p.range = l->range;
+    p.intensity = l->intensity;
+  }
+  lighting.sun.enabled = sun != nullptr;
+  if (sun) {
+    lighting.sun.direction = sun->transform()->forward();
+    lighting.sun.color = glm::vec3(sun->color);
+    lighting.sun.intensity = sun->intensity;
+  }
+
+  frame_.meshes.resize(meshes_.size());
+  for (std::size_t i = 0; i < meshes_.size(); ++i) meshes_[i]->FillDraw(*this, frame_.meshes[i]);
+
+  // Batches are kept (with their memory) from frame to frame.
+  std::size_t n = 0;
+  for (ParticleSystem* p : particles_) {
+    if (p->particleCount() == 0) continue;
+    if (frame_.particles.size() <= n) frame_.particles.emplace_back();
+    p->FillBatch(*this, frame_.particles[n++]);
+  }
+  frame_.particles.resize(n);
+
+  if (ui::UiService::Find()) {
+    frame_.ui = ui::UiService::Mesh();
+  } else {
+    frame_.ui.Clear();
+  }
+}
+
+void RenderService::Render() {
+  Gather();
+  device_->Render(frame_);
+  ++rendered_;
+}
+
+void RenderService::RenderNow() {
+  ui::UiService::BuildMeshNow();
+  Render();
+}
+
+}  // namespace fw
