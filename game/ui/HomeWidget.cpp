@@ -7,20 +7,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/LumoSoundManager.h"
-#if __has_include("game/ui/DailyRewardWidget.h")
 #include "game/ui/DailyRewardWidget.h"
-#define FW_HAS_DAILYREWARDWIDGET 1
-#endif
 #include "game/ui/MapWidget.h"
-#if __has_include("game/ui/RankingWidget.h")
 #include "game/ui/RankingWidget.h"
-#define FW_HAS_RANKINGWIDGET 1
-#endif
 #include "game/ui/ShopWidget.h"
-#if __has_include("game/ui/TalentsWidget.h")
 #include "game/ui/TalentsWidget.h"
-#define FW_HAS_TALENTSWIDGET 1
-#endif
 #include "game/ui/TopBarWidget.h"
 #include "packages/daily_rewards/RewardCalendar.h"
 
@@ -148,25 +139,19 @@ void HomeWidget::ShopButtonClicked() {
 
 void HomeWidget::DailyRewardButtonClicked() {
   PlayButtonClick();
-#ifdef FW_HAS_DAILYREWARDWIDGET
   if (DailyRewardWidget::Instance) DailyRewardWidget::Instance->Show();
-#endif
 }
 
 void HomeWidget::Talents() {
   PlayButtonClick();
   ShowTopBar();
-#ifdef FW_HAS_TALENTSWIDGET
   if (TalentsWidget::Instance) TalentsWidget::Instance->Show();
-#endif
 }
 
 void HomeWidget::Rankings() {
   PlayButtonClick();
   ShowTopBar();
-#ifdef FW_HAS_RANKINGWIDGET
   if (RankingWidget::Instance) RankingWidget::Instance->Show();
-#endif
 }
 
 void HomeWidget::DailyRewardsInterface_OnRewardAvailable() {

@@ -10,18 +10,9 @@
 #include "engine/system/Application.h"
 #include "game/core/GameManager.h"
 #include "game/core/LumoSoundManager.h"
-#if __has_include("game/ui/PlayerProfileWidget.h")
 #include "game/ui/PlayerProfileWidget.h"
-#define FW_HAS_PLAYERPROFILEWIDGET 1
-#endif
-#if __has_include("game/ui/RankingWidget.h")
 #include "game/ui/RankingWidget.h"
-#define FW_HAS_RANKINGWIDGET 1
-#endif
-#if __has_include("game/ui/SettingsWidget.h")
 #include "game/ui/SettingsWidget.h"
-#define FW_HAS_SETTINGSWIDGET 1
-#endif
 
 FW_COMPONENT(TopBarWidget);
 
@@ -130,9 +121,7 @@ void TopBarWidget::Refresh() {
 
 void TopBarWidget::SettingsButtonClicked() {
   PlayButtonClick();
-#ifdef FW_HAS_SETTINGSWIDGET
   if (SettingsWidget::Instance) SettingsWidget::Instance->Show();
-#endif
 }
 
 void TopBarWidget::ExitButtonClicked() {
@@ -173,17 +162,13 @@ void TopBarWidget::OpenMoreGames() {
 
 void TopBarWidget::PlayerProfileClicked() {
   PlayButtonClick();
-#ifdef FW_HAS_PLAYERPROFILEWIDGET
   if (PlayerProfileWidget::Instance) PlayerProfileWidget::Instance->Show();
-#endif
 }
 
 void TopBarWidget::RankingButtonClicked() {
   PlayButtonClick();
   Show();
-#ifdef FW_HAS_RANKINGWIDGET
   if (RankingWidget::Instance) RankingWidget::Instance->Show();
-#endif
 }
 
 void TopBarWidget::NoButtonClickMoreGamesPanel() { PlayButtonClick(); }
