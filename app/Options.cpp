@@ -22,7 +22,9 @@ const char* Options::Usage() {
          "  --seed N              seed the random generator\n"
          "  --fullscreen          fill the screen\n"
          "  --size WxH            window size (default 1280x720)\n"
-         "  --screenshot FILE     write a PNG of the frame at --at SECONDS of game time\n"
+         "  --no-vsync            do not wait for the display between frames\n"
+         "  --screenshot FILE     write a PNG of the frame at --at SECONDS of game time (needs the\n"
+         "                        window; without a display use SDL_VIDEODRIVER=offscreen)\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --quit-after          quit once the screenshot is written\n"
          "  --frame-time S        frame length of headless runs (default 1/60)\n"
@@ -50,6 +52,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.version = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
     } else if (a == "--quit-after") {
       o.quitAfterScreenshot = true;
     } else if (a == "--frames") {

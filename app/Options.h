@@ -11,6 +11,7 @@ struct Options {
   std::string dataDir;             // --data-dir D
   std::optional<unsigned> seed;    // --seed N
   bool fullscreen = false;         // --fullscreen
+  bool vsync = true;               // --no-vsync turns it off
   int width = 1280, height = 720;  // --size WxH
   std::string screenshot;          // --screenshot FILE
   double screenshotAt = 0.0;       // --at SECONDS (game time)

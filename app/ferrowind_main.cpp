@@ -1,10 +1,16 @@
-// ferrowind: the game. Windowed by default; --headless runs the same frame loop at a
-// fixed frame length as fast as the machine allows (tests, bots, benchmarks).
+// ferrowind: the game. Windowed by default (GameWindow: SDL2 + OpenGL ES 3, real frame
+// times, screenshots); --headless runs the same frame loop at a fixed frame length as
+// fast as the machine allows (tests, bots, benchmarks).
+//
+// Exit status: 0 normal end (or the game's quit code), 1 settings store or screenshot
+// failure, 2 bad command line or broken data file, 3 no window (no display or no
+// OpenGL ES 3.0; the message suggests --headless).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 
+#include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
@@ -72,6 +78,16 @@ int main(int argc, char** argv) {
     std::printf("ferrowind %s\n", FW_VERSION);
     return 0;
   }
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr,
+                 "ferrowind: --screenshot needs the window; leave out --headless (without a display, run with "
+                 "SDL_VIDEODRIVER=offscreen)\n");
+    return 2;
+  }
+  if (o.quitAfterScreenshot && o.screenshot.empty()) {
+    std::fprintf(stderr, "ferrowind: --quit-after needs --screenshot FILE\n");
+    return 2;
+  }
 
   fw::Assets::SetRoot(FindAssets(argv[0]));
   if (!o.dataDir.empty()) fw::DataPaths::SetDataDirOverride(o.dataDir);
@@ -89,22 +105,36 @@ int main(int argc, char** argv) {
   fw::UrlOpener::SetHeadless(o.headless);
   fw::Application::SetUrlOpener([](const std::string& url) { return fw::UrlOpener::Open(url); });
 
+  // The window comes first and goes last: the engine draws on it until it ends.
+  std::unique_ptr<GameWindow> window;
+  if (!o.headless) {
+    std::string windowError;
+    window = GameWindow::Open(o, windowError);
+    if (!window) {
+      std::fprintf(stderr, "ferrowind: %s\n", windowError.c_str());
+      fw::Prefs::Install(nullptr);
+      return 3;
+    }
+  }
+
   int status = 0;
   {
     fw::EngineOptions eo;
-    eo.headless = true;
+    eo.headless = o.headless;
     fw::Engine engine(eo);
-    if (!o.headless) fw::Log::Warning("The window is not available in this build yet; running headless");
+    if (window) window->Attach(engine);
     try {
       engine.LoadSceneNow(o.scene);
     } catch (const fw::DataError& e) {
       std::fprintf(stderr, "ferrowind: %s\n", e.what());
+      if (window) window->Detach();
       fw::Prefs::Install(nullptr);
       return 2;
     }
-    status = RunHeadless(engine, o);
+    status = window ? window->Run(engine, o) : RunHeadless(engine, o);
     if (!engine.quitRequested()) engine.Quit(status);
-    status = engine.exitCode();
+    if (status == 0) status = engine.exitCode();
+    if (window) window->Detach();
   }
   fw::Prefs::Save();
   fw::Prefs::Install(nullptr);
