@@ -206,8 +206,8 @@ def map_screen(canvas):
     current = fill(image(Node("Current", level, active=False), "ui/current_marker"), -12)
     level_text = fill(text(Node("Label", level), "1-1", 26, MIDDLE_CENTER, True))
     completed = at(image(Node("Completed", level, active=False), "ui/icon_check"), 50, -10, 34, 34)
-    locked = fill(image(Node("Locked", level, active=False), color=(0.05, 0.06, 0.08, 0.6)))
-    centred(image(Node("Icon", locked), "ui/icon_lock", preserveAspect=True), 0, 0, 40, 40)
+    locked = fill(image(Node("Locked", level, active=False), color=(0.05, 0.06, 0.08, 0.35)))
+    at(image(Node("Icon", locked), "ui/icon_lock", preserveAspect=True), 48, 48, 26, 26)
     level.add("MapLevelComponent", mapLevelButton=level.path, completedMarker=completed.path,
               currentMarker=current.path, lockedMarker=locked.path, LevelText=level_text.path, LevelNo=0)
 
@@ -230,12 +230,12 @@ def map_screen(canvas):
                    icon="ui/icon_video", active=False)
 
     row = at(Node("Levels", cell), 350, 10, 880, 230)
-    row_content = fill(Node("Content", row))
+    row_content = fill(Node("Content", row), 6)
     cell.add("MapCellComponent", MapCell=header.path, EpisodeNameText=name.path, EpisodeUnlockInfoText=hint.path,
              ProgressValueText=value.path, levelsRow=row.path, progressDisplay=progress.path,
              unlockInfoDisplay=info.path, watchVideoButton=video.path, LevelsScrollContent=row_content.path,
              progressFillImage=progress_fill.path, episodeImage=picture.path, mapLevelTemplate=level.path,
-             levelSpacing=88.0)
+             levelSpacing=86.0)
 
     screen.add("MapWidget", mapWidget=root.path, backButton=back.path, startGameButton=None,
                mapScrollContent=content.path, mapCellTemplate=cell.path, cellSpacing=262.0)
@@ -432,7 +432,7 @@ def shop_preview(preview):
     preview.add("RawImage", color=[1, 1, 1, 1], raycastTarget=False)
     shop_root = preview.parent
     stage = place3d(Node("PreviewStage", shop_root, ui=False, layer=PREVIEW_LAYER), (100, 0, 0))
-    camera = place3d(Node("PreviewCamera", stage, ui=False, layer=PREVIEW_LAYER), (0, 0.05, -2.5))
+    camera = place3d(Node("PreviewCamera", stage, ui=False, layer=PREVIEW_LAYER), (0, 0.0, -2.1))
     camera.add("Camera", fieldOfView=35.0, depth=-1.0, backgroundColor=[0.1, 0.12, 0.16, 1.0],
                cullingMask=1 << PREVIEW_LAYER, targetWidth=800, targetHeight=520, targetRawImage=preview.path)
     lamp = place3d(Node("PreviewLamp", stage, ui=False, layer=PREVIEW_LAYER), (-1.0, 1.2, -1.8))
@@ -459,7 +459,8 @@ def backdrop():
     for i in range(7):
         mesh(env, "Sandbag%d" % i, "capsule", (-1.5 + i * 0.5, 0.18, 4.2), (0.36, 0.28, 0.36),
              [0.55, 0.5, 0.38, 1], (0, 0, 90))
-    mesh(env, "Wall", "box", (0, 1.5, 7), (14, 3, 0.5), [0.42, 0.42, 0.44, 1])
+    mesh(env, "Wall", "box", (0, 1.5, 7), (30, 3, 0.5), [0.42, 0.42, 0.44, 1])
+    mesh(env, "SideWall", "box", (9, 1.5, -2), (0.5, 3, 18), [0.4, 0.4, 0.42, 1])
 
     soldier = place3d(Node("MenuCharacter", ui=False), (0, 0, 0), (0, 180, 0))
     uniform, vest, skin = [0.3, 0.34, 0.25, 1], [0.2, 0.23, 0.18, 1], [0.8, 0.64, 0.5, 1]
@@ -473,8 +474,8 @@ def backdrop():
     mesh(soldier, "ArmRight", "capsule", (0.38, 1.22, 0.1), (0.15, 0.3, 0.15), uniform, (-30, 0, -10))
     mesh(soldier, "Rifle", "box", (0.05, 1.15, 0.35), (0.08, 0.12, 0.95), METAL, (0, 0, -20))
 
-    camera = place3d(Node("MenuCamera", ui=False, tag="MainCamera"), (0, 1.5, -4.2), (8, 0, 0))
-    camera.add("Camera", fieldOfView=50.0, backgroundColor=[0.55, 0.62, 0.72, 1.0],
+    camera = place3d(Node("MenuCamera", ui=False, tag="MainCamera"), (0, 1.55, -5.2), (6, 0, 0))
+    camera.add("Camera", fieldOfView=48.0, backgroundColor=[0.55, 0.62, 0.72, 1.0],
                cullingMask=-1 & ~(1 << PREVIEW_LAYER) & ~(1 << UI_LAYER))
     camera.add("CameraRotate", mainMenuCharacter=soldier.path)
     return [env, soldier, camera]
