@@ -134,10 +134,7 @@ void RenderService::Gather() {
   frame_.meshes.clear();
   frame_.lighting.pointLights.clear();
 
-  for (Camera* c : cameras_) {
-    frame_.cameras.push_back(c->View());
-    if (c->targetRawImage) c->targetRawImage->renderTarget = frame_.cameras.back().target;
-  }
+  for (Camera* c : cameras_) frame_.cameras.push_back(c->View());
 
   LightingData& lighting = frame_.lighting;
   const LightingData defaults;
@@ -183,6 +180,14 @@ void RenderService::Gather() {
   }
 }
 
+void RenderService::ShowCameraPictures() {
+  for (Camera* c : cameras_) {
+    if (c->targetRawImage) c->targetRawImage->renderTarget = c->targetTexture();
+  }
+}
+
+void RenderService::Update() { ShowCameraPictures(); }
+
 void RenderService::Render() {
   Gather();
   device_->Render(frame_);
@@ -190,6 +195,7 @@ void RenderService::Render() {
 }
 
 void RenderService::RenderNow() {
+  ShowCameraPictures();
   ui::UiService::BuildMeshNow();
   Render();
 }

@@ -3,7 +3,8 @@
 // phase after the UI has built its mesh, it gathers the enabled cameras, lights, mesh
 // renderers and particle systems of the loaded scenes, the scene's RenderSettings
 // (ambient light, fog) and the UI mesh into one FrameData and hands it to the render
-// device.
+// device. Earlier in the frame (update phase) it gives each render-to-picture camera's
+// picture to the RawImage that shows it.
 //
 // The device is a NullRenderDevice the service owns until the program (or a test)
 // sets a real one with SetDevice. The null device draws nothing but counts what would
@@ -107,6 +108,9 @@ class RenderService final : public EngineService {
   RenderTargetHandle TargetFor(const Camera* camera, glm::ivec2 size);
   void ReleaseTarget(const Camera* camera);
 
+  // Update phase: hands each render-to-picture camera's picture to its RawImage, so the
+  // UI built later in the frame shows the picture drawn in the same frame.
+  void Update() override;
   void Render() override;
   int Order() const override { return kOrder; }
 
@@ -125,6 +129,7 @@ class RenderService final : public EngineService {
     if (it != list.end()) list.erase(it);
   }
   void Gather();
+  void ShowCameraPictures();
   void ReleaseResources();
 
   std::unique_ptr<NullRenderDevice> ownNull_;

@@ -4,9 +4,20 @@
 
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesRenderDevice.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+#include "packages/touch_controls/TouchControls.h"
 #include "engine/prefs/DataPaths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
@@ -19,7 +30,31 @@
 namespace fw::test {
 namespace {
 int g_counter = 0;
+
+// One offscreen window and GLES device for the whole test program, made on first use.
+// Never destroyed: the GL context goes with the process.
+struct OffscreenGpu {
+  bool tried = false;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlesRenderDevice> device;
+  std::string error;
+};
+
+OffscreenGpu& Gpu() {
+  static OffscreenGpu* gpu = new OffscreenGpu();
+  if (!gpu->tried) {
+    gpu->tried = true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowSettings settings;
+    settings.vsync = false;
+    settings.allowOffscreen = true;
+    gpu->window = Window::Open(settings, gpu->error);
+    if (gpu->window) gpu->device = GlesRenderDevice::Create(gpu->error);
+  }
+  return *gpu;
 }
+
+}  // namespace
 
 GameFixture::GameFixture() {
   Log::SetTerminal(std::getenv("FW_TEST_LOG") != nullptr);
@@ -57,6 +92,14 @@ void GameFixture::LoadScene(int buildIndex) {
   }
 }
 
+int GameFixture::BuildIndexOf(const std::string& scenePath) {
+  for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
+    if (SceneManager::ScenePath(i) == scenePath) return i;
+  }
+  ADD_FAILURE() << scenePath << " is not listed in assets/build.json";
+  return -1;
+}
+
 void GameFixture::Frames(int n, float frameSeconds) {
   for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->Step(frameSeconds);
 }
@@ -87,6 +130,132 @@ void GameFixture::ReopenSettings() {
   store_ = SettingsStore::Open(DataPaths::SettingsPath(), &error);
   if (!store_) ADD_FAILURE() << error;
   Prefs::Install(store_.get());
+}
+
+// Controls ------------------------------------------------------------------------------
+
+bool GameFixture::HoldControl(const std::string& name) {
+  TouchControls& controls = TouchControls::Instance();
+  if (!controls.Knows(name)) {
+    ADD_FAILURE() << "no control named \"" << name << "\"";
+    return false;
+  }
+  const ControlBinding* binding = controls.bindings().Find(name);
+  HeldControl held;
+  if (binding && !binding->keys.empty()) {
+    held.key = binding->keys.front();
+    Input::Feed(Input::MakeKey(held.key, true));
+  } else {
+    controls.SetButton(this, name, true);
+  }
+  held_[name] = held;
+  Frames(1);
+  return true;
+}
+
+bool GameFixture::ReleaseControl(const std::string& name) {
+  auto it = held_.find(name);
+  if (it == held_.end()) {
+    ADD_FAILURE() << "the control \"" << name << "\" is not held";
+    return false;
+  }
+  if (!it->second.key.empty()) {
+    Input::Feed(Input::MakeKey(it->second.key, false));
+  } else {
+    TouchControls::Instance().SetButton(this, name, false);
+  }
+  held_.erase(it);
+  Frames(1);
+  return true;
+}
+
+bool GameFixture::PressControl(const std::string& name) { return HoldControl(name) && ReleaseControl(name); }
+
+void GameFixture::SetControlAxis(const std::string& name, float value) {
+  TouchControls& controls = TouchControls::Instance();
+  if (!controls.Knows(name)) controls.Declare(name);
+  controls.SetAxis(this, name, value);
+}
+
+// UI ---------------------------------------------------------------------------------------
+
+bool GameFixture::Click(const std::string& path) {
+  GameObject* g = Find(path);
+  if (!g) return false;
+  const bool hit = ui::UiService::Click(g);
+  EXPECT_TRUE(hit) << path << " cannot be clicked (hidden or covered)";
+  return hit;
+}
+
+bool GameFixture::PressUi(const std::string& path) {
+  GameObject* g = Find(path);
+  if (!g) return false;
+  const bool hit = ui::UiService::Press(g);
+  EXPECT_TRUE(hit) << path << " cannot be pressed (hidden or covered)";
+  return hit;
+}
+
+bool GameFixture::ReleaseUi(const std::string& path) {
+  GameObject* g = nullptr;
+  if (!path.empty() && !(g = Find(path))) return false;
+  const bool wasDown = ui::UiService::Release(g);
+  EXPECT_TRUE(wasDown) << "the mouse button was not down";
+  return wasDown;
+}
+
+bool GameFixture::DragUi(const std::string& path, glm::vec2 deltaPixels, int steps) {
+  GameObject* g = Find(path);
+  if (!g) return false;
+  const bool hit = ui::UiService::Drag(g, deltaPixels, steps);
+  EXPECT_TRUE(hit) << path << " cannot be dragged (hidden or covered)";
+  return hit;
+}
+
+std::string GameFixture::LabelText(const std::string& path) {
+  GameObject* g = Find(path);
+  if (!g) return {};
+  const ui::Text* text = g->GetComponent<ui::Text>();
+  if (!text) {
+    ADD_FAILURE() << path << " has no Text";
+    return {};
+  }
+  return text->text();
+}
+
+// Pictures -------------------------------------------------------------------------------
+
+Image GameFixture::RenderImage() {
+  OffscreenGpu& gpu = Gpu();
+  if (!gpu.device) {
+    ADD_FAILURE() << "no OpenGL ES 3.0 context on the offscreen video driver (EGL and Mesa are needed): "
+                  << gpu.error;
+    return {};
+  }
+  const glm::ivec2 screen = ui::UiService::ScreenSize();
+  if (gpu.window->DrawableSize() != screen) SDL_SetWindowSize(gpu.window->Native(), screen.x, screen.y);
+  if (gpu.window->DrawableSize() != screen) {
+    ADD_FAILURE() << "the offscreen window cannot take the size " << screen.x << "x" << screen.y;
+    return {};
+  }
+  RenderService& render = RenderService::Get();
+  render.SetDevice(gpu.device.get());
+  gpu.device->SetScreenSize(screen.x, screen.y);
+  render.RenderNow();
+  Image shot;
+  if (!gpu.device->ReadPixels(shot)) ADD_FAILURE() << "the picture could not be read back";
+  gpu.window->Present();
+  gpu.device->Finish();
+  render.SetDevice(nullptr);
+  return shot;
+}
+
+bool GameFixture::RenderPng(const std::string& file) {
+  const Image shot = RenderImage();
+  if (shot.Empty()) return false;
+  std::string error;
+  const bool ok = ImageCodec::WritePng(file, shot, error);
+  EXPECT_TRUE(ok) << error;
+  return ok;
 }
 
 }  // namespace fw::test

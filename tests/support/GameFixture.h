@@ -5,14 +5,22 @@
 //
 //   class MenuTest : public fw::test::GameFixture {};
 //   TEST_F(MenuTest, Opens) { LoadScene(1); Seconds(2); EXPECT_TRUE(Find("Canvas/Home")); }
+//
+// Helpers that act like a player take the program's paths and run frames themselves:
+// controls by name (PressControl, HoldControl, ReleaseControl), UI elements by path
+// (Click, PressUi, ReleaseUi, DragUi). They must be called between frames. RenderImage
+// and RenderPng draw the current state on a real GLES device (SDL's offscreen driver).
+#include <map>
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/Image.h"
 
 namespace fw {
 class SettingsStore;
@@ -30,6 +38,9 @@ class GameFixture : public ::testing::Test {
 
   // Loads the scene of that build index now (a broken file fails the test).
   void LoadScene(int buildIndex);
+  // The build index of a scene file ("scenes/UiTest.json"); -1 (and a failure) when
+  // assets/build.json does not list it.
+  int BuildIndexOf(const std::string& scenePath);
   void Frames(int n, float frameSeconds = kFrame);
   // Runs frames until `seconds` of game time have passed (unscaled time when the time
   // scale is 0, so a paused game still advances frames; capped at 100000 frames).
@@ -45,11 +56,51 @@ class GameFixture : public ::testing::Test {
   // Reopens the settings store from disk, as a restart of the program would.
   void ReopenSettings();
 
+  // Controls by name (TouchControls) -------------------------------------------------
+  // A name bound to keys is held through Input::Feed of its first key's events, as the
+  // window does; any other name (mouse-only or on-screen controls) through a
+  // TouchControls writer, as the on-screen controls do. An unknown name fails the test
+  // and returns false.
+  // Starts holding and runs one frame, in which the control reads down and held.
+  bool HoldControl(const std::string& name);
+  // Lets go and runs one frame, in which the control reads up.
+  bool ReleaseControl(const std::string& name);
+  // Hold, then release: two frames.
+  bool PressControl(const std::string& name);
+  // Sets an axis through a writer from the next frame on (0 lets go); runs no frame.
+  void SetControlAxis(const std::string& name, float value);
+
+  // UI by object path (UiService helpers: the mouse at the element's centre) ---------
+  // Each fails the test when the element is missing, not shown or covered by another
+  // element, and returns whether the pointer hit it.
+  bool Click(const std::string& path);    // two frames
+  bool PressUi(const std::string& path);  // one frame
+  // Lets the mouse button go over the element ("" : where the mouse is); one frame.
+  bool ReleaseUi(const std::string& path = "");
+  bool DragUi(const std::string& path, glm::vec2 deltaPixels, int steps = 5);  // steps + 2 frames
+  // The text of the Text component on the object at `path`; "" (and a failure) when
+  // there is none.
+  std::string LabelText(const std::string& path);
+
+  // Pictures ----------------------------------------------------------------------------
+  // Draws the current state (no frame runs; the UI is placed again) on a GLES device on
+  // SDL's offscreen video driver, at the UI's screen size, and returns the picture.
+  // The device is made on first use and kept for the whole test program; the engine
+  // goes back to its null device afterwards (so each call uploads the UI's pictures
+  // again). Empty image (and a failure) when no GLES 3.0 offscreen context can be made.
+  Image RenderImage();
+  // RenderImage written as a PNG file; false (and a failure) when it cannot be.
+  bool RenderPng(const std::string& file);
+
   LogCapture& log() { return *log_; }
   Engine& engine() { return *engine_; }
   const std::string& dataDir() const { return dataDir_; }
 
  private:
+  struct HeldControl {
+    std::string key;  // the key fed for it; "" when a writer holds it
+  };
+  std::map<std::string, HeldControl> held_;
   std::string dataDir_;
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<SettingsStore> store_;
