@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/sdk/LumoAdsManager.h"
+#include "game/sdk/PlaceholderName.h"
 #include "game/ui/MapWidget.h"
 
 FW_COMPONENT(MapCellComponent);
@@ -108,11 +110,12 @@ void MapCellComponent::OnLevelClicked(int levelNo) {
 }
 
 void MapCellComponent::ShowAd() {
-  // The services layer's ads manager is asked here for a rewarded video at placement
-  // RewardedLocation1, answering through OnRewardedVideoResult:
-  //   if (LumoAdsManager::Instance)
-  //     LumoAdsManager::Instance->ShowRewardedVideo(PlaceholderName::RewardedLocation1, callback);
-  // Until that manager exists nothing happens, as without a manager in the scene.
+  LumoAdsManager* ads = LumoAdsManager::Instance();
+  if (!ads) return;
+  // The answer arrives later; it is dropped if this cell is gone by then.
+  ads->ShowRewardedVideo(
+      PlaceholderName::RewardedLocation1,
+      [this](const std::string& adState, const std::string& adTag) { OnRewardedVideoResult(adState, adTag); }, this);
 }
 
 void MapCellComponent::OnRewardedVideoResult(const std::string& adState, const std::string& /*adTag*/) {

@@ -53,7 +53,9 @@ class MapCellComponent : public fw::Behaviour {
   void ToggleEpisodeLevels();
   // A level button: starts level `levelNo` of this episode through the map.
   void OnLevelClicked(int levelNo);
-  // Unlock button: asks the ads manager, when there is one, for a rewarded video.
+  // Unlock button: asks the ads manager, when there is one, for a rewarded video at
+  // placement RewardedLocation1; its answer comes to OnRewardedVideoResult (never after
+  // this cell is destroyed). Without an ads manager nothing happens.
   void ShowAd();
   // The rewarded video's answer. Only kRewardComplete unlocks the campaign's episode
   // at this cell's position and its first level, rebuilds the cell and stores

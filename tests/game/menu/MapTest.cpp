@@ -13,7 +13,12 @@
 #include "game/ui/MapCellComponent.h"
 #include "game/ui/MapLevelComponent.h"
 #include "game/ui/MapWidget.h"
+#include "game/sdk/AdMediationServerController.h"
+#include "game/sdk/LumoAdsManager.h"
+#include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/ui/TopBarWidget.h"
+#include "packages/admob_ads/AdFill.h"
+#include "packages/unity_ads/MarqueeAds.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace {
@@ -170,6 +175,56 @@ TEST_F(MapTest, UnlockButtonWithoutAnAdsManagerDoesNothing) {
   Tap(cell.watchVideoButton);
   EXPECT_FALSE(GameManager::Instance->episodes[1].isUnlocked);
   EXPECT_FALSE(fw::Prefs::HasKey("GState"));
+}
+
+// A services object with an ads manager configured to serve RewardedLocation1 from the
+// ADMOB stand-in, its first ad loaded.
+class MapAdsTest : public MapTest {
+ protected:
+  MapAdsTest() { fw::AdFill::Configure("always"); }
+  ~MapAdsTest() override { fw::AdFill::Reset(); }
+  void MakeAdsManager() {
+    fw::GameObject* root = fw::GameObject::Create("LumoAllPlugins");
+    root->AddComponent<LumoAllPluginsDonotDestroy>()->_domianNameURL = DomainName::NONE;  // no download
+    LumoAdsManager* manager = root->AddComponent<LumoAdsManager>();
+    Frames(1);
+    AdMediationServerController::Instance().populateLumoAdsParamsFromFile(
+        R"({"LumoLogs": true, "AllEnabled": true, "TestMode": false,
+            "AdIDs": {"AdmobAppID": "app-1", "AdmobBannerID": "banner-1", "AdmobInterstitialID": "inter-1",
+                      "AdmobRewardedID": "rewarded-1", "AdmobNativeRectID": "native-1", "UnityAppID": "1234567"},
+            "AdType": {"BanerAd": {"Enabled": false, "Position": "BottomCentre", "Size": "Banner", "Network": ["Admob"]},
+                       "Interstitial": {"placeholder": {}},
+                       "Rewarded": {"placeholder": {"RewardedLocation1": {"Network": ["Admob"]}}},
+                       "NativeRect": {"Enabled": false, "Position": "TopRight", "Size": "MediumRectangle",
+                                      "Network": ["Admob"]}}})",
+        *manager);
+    Seconds(1.2f);
+  }
+};
+
+TEST_F(MapAdsTest, UnlockButtonUnlocksOnlyForAVideoWatchedToTheEnd) {
+  for (bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watched" : "skipped");
+    OpenMap();
+    MakeAdsManager();
+    MapCellComponent& cell = *Cells()[1];
+    Tap(cell.watchVideoButton);
+    ASSERT_TRUE(TryFind("PennantRewarded")) << "the ads manager shows a rewarded video";
+    if (watch) {
+      Seconds(fw::MarqueeAds::kVideoSeconds + 0.1f);
+      Tap("PennantRewarded/Page/Close");
+    } else {
+      Seconds(1.0f);
+      Tap("PennantRewarded/Page/Skip");
+    }
+    Frames(1);
+    EXPECT_EQ(GameManager::Instance->episodes[1].isUnlocked, watch);
+    EXPECT_EQ(fw::Prefs::HasKey("GState"), watch);
+    EXPECT_EQ(Shown(cell.progressDisplay), watch);
+    fw::Object::DestroyImmediate(LumoAdsManager::Instance()->gameObject());
+    fw::Prefs::DeleteAll();
+    GameManager::Instance->episodes[1].isUnlocked = false;
+  }
 }
 
 TEST_F(MapTest, WatchVideoToUnlockEpisodeRebuildsTheMapWithoutStoring) {
