@@ -20,6 +20,32 @@
 
 namespace fw::test {
 
+// An ads configuration for tests, written as the server would.
+struct AdsConfig {
+  bool testMode = false;
+  std::string appId = "app-1", bannerId = "banner-1", interId = "inter-1", rewardedId = "rewarded-1",
+              nativeId = "native-1", unityId = "1234567";
+  bool bannerOn = true;
+  std::string bannerNetworks = R"(["Admob"])", bannerPosition = "BottomCentre", bannerSize = "Banner";
+  bool nativeOn = false;
+  std::string nativeNetworks = R"(["Admob"])";
+  std::string interstitial = "{}";  // the "placeholder" object
+  std::string rewarded = "{}";
+
+  std::string Json() const {
+    auto b = [](bool v) { return v ? std::string("true") : std::string("false"); };
+    return std::string(R"({"LumoLogs": true, "AllEnabled": true, "TestMode": )") + b(testMode) +
+           R"(, "AdIDs": {"AdmobAppID": ")" + appId + R"(", "AdmobBannerID": ")" + bannerId +
+           R"(", "AdmobInterstitialID": ")" + interId + R"(", "AdmobRewardedID": ")" + rewardedId +
+           R"(", "AdmobNativeRectID": ")" + nativeId + R"(", "UnityAppID": ")" + unityId +
+           R"("}, "AdType": {"BanerAd": {"Enabled": )" + b(bannerOn) + R"(, "Position": ")" + bannerPosition +
+           R"(", "Size": ")" + bannerSize + R"(", "Network": )" + bannerNetworks +
+           R"(}, "Interstitial": {"placeholder": )" + interstitial + R"(}, "Rewarded": {"placeholder": )" + rewarded +
+           R"(}, "NativeRect": {"Enabled": )" + b(nativeOn) +
+           R"(, "Position": "TopRight", "Size": "MediumRectangle", "Network": )" + nativeNetworks + "}}}";
+  }
+};
+
 class AdsFixture : public GameFixture {
  protected:
   static constexpr const char* kPrefix = "LumoLogsManager: LumoAdsManager: ";
