@@ -12,11 +12,11 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
+#include "game/sdk/CrossPromoAppList.h"
 #include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/sdk/LumoConstants.h"
 #include "game/sdk/LumoLogsManager.h"
 #include "game/sdk/LumoUtils.h"
-#include "packages/json_node/JsonNode.h"
 
 FW_COMPONENT(CrossPromotionServerController);
 
@@ -53,76 +53,11 @@ DomainName ConfiguredDomain() {
   return plugins ? plugins->_domianNameURL : DomainName::NONE;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A name fit for a log line: at most 80 characters, control and non-ASCII bytes as '?'.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text.substr(0, 80)) out += (c >= ' ' && c <= '~') ? c : '?';
-  if (text.size() > 80) out += "...";
-  return out;
-}
-
 }  // namespace
 
 void CrossPromotionServerController::Visit(fw::Archive& a) {
   a("googleStoreBaseURL", googleStoreBaseURL);
   a("appStoreBaseURL", appStoreBaseURL);
-}
-
-bool CrossPromotionServerController::IsValidPackageName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxPackageNameLength) return false;
-  int parts = 0;
-  bool partStart = true;
-  for (char c : name) {
-    if (partStart) {
-      if (!IsLetter(c)) return false;
-      partStart = false;
-      ++parts;
-    } else if (c == '.') {
-      partStart = true;
-    } else if (!IsLetter(c) && !IsDigit(c) && c != '_') {
-      return false;
-    }
-  }
-  return !partStart && parts >= 2;
-}
-
-bool CrossPromotionServerController::ReadMoreApps(std::string_view json, const std::string& groupName,
-                                                  const std::string& ownPackage, std::vector<std::string>& packages,
-                                                  std::string& error, std::vector<std::string>* skipped) {
-  packages.clear();
-  std::string parseError;
-  const fw::JsonNode root = fw::JsonNode::Parse(json, &parseError);
-  if (!root.IsObject()) {
-    error = parseError.empty() ? "MoreApps.json is no JSON object" : "MoreApps.json: " + parseError;
-    return false;
-  }
-  const fw::JsonNode list = root[groupName];
-  if (!list.IsArray()) {
-    error = "MoreApps.json has no list of package names for group \"" + Printable(groupName) + "\"";
-    return false;
-  }
-  for (std::size_t i = 0; i < list.Count(); ++i) {
-    const fw::JsonNode entry = list[i];
-    const std::optional<std::string> name = entry.IsString() ? entry.AsString() : std::nullopt;
-    if (name && *name == ownPackage) continue;
-    if (!name || !IsValidPackageName(*name)) {
-      if (skipped) {
-        skipped->push_back(name ? "Invalid package name skipped: \"" + Printable(*name) + "\""
-                                : "Invalid package name skipped: entry " + std::to_string(i) + " is no text");
-      }
-      continue;
-    }
-    if (packages.size() == kMaxPromotedApps) {
-      if (skipped) skipped->push_back("Promoted apps over " + std::to_string(kMaxPromotedApps) + " skipped from \"" + *name + "\" on");
-      break;
-    }
-    packages.push_back(*name);
-  }
-  error.clear();
-  return true;
 }
 
 void CrossPromotionServerController::Awake() {
@@ -178,7 +113,7 @@ fw::Routine CrossPromotionServerController::ListRoutine() {
   std::vector<std::string> packages;
   std::vector<std::string> skipped;
   std::string error;
-  if (!ReadMoreApps(request->Body(), group, fw::Application::identifier(), packages, error, &skipped)) {
+  if (!CrossPromoAppList::Read(request->Body(), group, fw::Application::identifier(), packages, error, &skipped)) {
     fw::Log::Error(error);
     co_return;
   }

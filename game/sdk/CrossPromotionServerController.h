@@ -13,20 +13,20 @@
 //      its error text, stop. A group without "Group": "Package name missmatch". An
 //      enable answer other than exactly "1": "Cross Promotion Is Disabled From Server
 //      Side". Else:
-//   3. list routine: GET "MoreApps.json?random=…" (a failure goes to the engine log),
-//      take the member named after the group (an array of package names) and start
+//   3. list routine: GET "MoreApps.json?random=…" (a failure, and a list that
+//      CrossPromoAppList cannot read, go to the engine log), take the member named
+//      after the group (an array of package names) and start
 //   4. the icon, interstitial and banner routines on that array, side by side. Each
 //      goes through the names in order, skipping this app's own package and every name
-//      that is no valid package name (IsValidPackageName; a debug-log error), and at
-//      most kMaxPromotedApps names. It downloads the picture ("Icons/<p>.png",
-//      "Interstitials/<p>.jpg", "Banner/<p>.jpg", each with "?random=…"; at most
-//      WebRequestOptions::kPictureMaxBytes) and decodes it (PNG or JPEG, at most
-//      ImageLimits::Downloaded() pixels per side). A failed download or decode drops
+//      that is no valid package name (a debug-log error each), at most
+//      CrossPromoAppList::kMaxPromotedApps names. It downloads the picture
+//      ("Icons/<p>.png", "Interstitials/<p>.jpg", "Banner/<p>.jpg", each with
+//      "?random=…"; at most WebRequestOptions::kPictureMaxBytes) and decodes it (PNG or
+//      JPEG, at most ImageLimits::Downloaded() pixels per side). A failed download or decode drops
 //      that app with a debug-log line; the others go on. A non-empty list is then
 //      raised with the routine's event.
 // Store pages are storeBaseURL + package. Main thread only.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,11 +40,6 @@ class CrossPromotionServerController : public fw::Behaviour {
   static fw::Event<const std::vector<AppDetails>&> _onCrossPromoIconLoaded;
   static fw::Event<const std::vector<AppDetails>&> _onInterstitialLoaded;
   static fw::Event<const std::vector<AppDetails>&> _onCrossPromoBannerLoaded;
-
-  // Most promoted apps read from one group; later names are skipped.
-  static constexpr std::size_t kMaxPromotedApps = 50;
-  // Longest accepted package name, in characters.
-  static constexpr std::size_t kMaxPackageNameLength = 255;
 
   std::vector<AppDetails> CrossPromotionApps;  // kept empty
 
@@ -75,18 +70,6 @@ class CrossPromotionServerController : public fw::Behaviour {
   void OnDisable() override;
   void Visit(fw::Archive& a) override;
 
-  // ^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+$ and at most
-  // kMaxPackageNameLength characters: letters, digits and "_" in at least two
-  // dot-separated parts, each starting with a letter.
-  static bool IsValidPackageName(std::string_view name);
-
-  // The promoted package names of `group` in a "MoreApps.json" text, in order: the
-  // valid names other than `ownPackage`, at most kMaxPromotedApps. Every skipped
-  // entry is described in `skipped` (may be null). False, with `error` set, when the
-  // text is no JSON object or the group's member is no array.
-  static bool ReadMoreApps(std::string_view json, const std::string& group, const std::string& ownPackage,
-                           std::vector<std::string>& packages, std::string& error,
-                           std::vector<std::string>* skipped = nullptr);
 
  private:
   enum class PictureKind { Icon, Interstitial, Banner };

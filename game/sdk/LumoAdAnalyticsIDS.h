@@ -3,8 +3,6 @@
 // does not give is empty (the same as an empty text for every reader).
 #include <string>
 
-#include "engine/core/Archive.h"
-
 class LumoAdAnalyticsIDS {
  public:
   std::string _FlurryID;     // the analytics service's API key

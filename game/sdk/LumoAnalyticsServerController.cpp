@@ -8,6 +8,7 @@
 #include "engine/system/Random.h"
 #include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/sdk/LumoAnalyticConstants.h"
+#include "game/sdk/LumoAnalyticsConfigReader.h"
 #include "game/sdk/LumoAnalyticsManager.h"
 #include "game/sdk/LumoLogsManager.h"
 #include "game/sdk/LumoUtils.h"
@@ -74,22 +75,14 @@ fw::Routine LumoAnalyticsServerController::DownloadAllJsonData(LumoAnalyticsMana
 void LumoAnalyticsServerController::populateLumoAnalyticsParamsFromResponse(const fw::JsonNode& root,
                                                                           LumoAnalyticsManager& manager) {
   LumoLogsManager& logs = LumoLogsManager::instance();
-  if (!root[LumoAnalyticConstants::ANALYTICS_ENABLED].AsBool()) {
+  const LumoAnalyticsConfigReader::Result read = LumoAnalyticsConfigReader::Read(
+      root, manager._AnalyticsEnabled, manager._DebugMode, manager._adAnalyticsIDS);
+  if (!read.enabled) {
     logs.DebugLog(&manager, "Analytics are Disabled From Server Side");
     return;
   }
-  manager._AnalyticsEnabled = true;
   logs.DebugLog(&manager, "Analytics are enabled From Server Side");
-  if (root.Has(LumoAnalyticConstants::DEBUG_MODE)) manager._DebugMode = root[LumoAnalyticConstants::DEBUG_MODE].AsBool();
-  if (root.Has(LumoAnalyticConstants::ANALYTICS_IDS)) {
-    const fw::JsonNode ids = root[LumoAnalyticConstants::ANALYTICS_IDS];
-    LumoAdAnalyticsIDS fresh;
-    fresh._FlurryID = ids[LumoAnalyticConstants::FLURRY_ID].AsString().value_or("");
-    fresh._OneSignalID = ids[LumoAnalyticConstants::ONESIGNAL_ID].AsString().value_or("");
-    manager._adAnalyticsIDS = fresh;
-  } else {
-    logs.DebugLogError(&manager, "Error in json response format");
-  }
+  if (read.idsMissing) logs.DebugLogError(&manager, "Error in json response format");
   if (onPopulateLumoAdsParmsCallback.Count() > 0) onPopulateLumoAdsParmsCallback.Invoke();
 }
 

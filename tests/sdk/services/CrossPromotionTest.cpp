@@ -10,6 +10,7 @@
 #include "engine/system/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/sdk/CrossPromoAppList.h"
 #include "game/sdk/CrossPromoBanner.h"
 #include "game/sdk/CrossPromoClientController.h"
 #include "game/sdk/CrossPromoInterstitial.h"
@@ -94,7 +95,7 @@ TEST_F(CrossPromotionTest, PackageNamesAreCheckedByTheirForm) {
       {"a." + std::string(253, 'b'), true}, {"a." + std::string(254, 'b'), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CrossPromotionServerController::IsValidPackageName(c.name), c.valid) << '"' << c.name << '"';
+    EXPECT_EQ(CrossPromoAppList::IsValidPackageName(c.name), c.valid) << '"' << c.name << '"';
 }
 
 TEST_F(CrossPromotionTest, ChainLoadsEveryPromotedAppButItsOwn) {
@@ -304,7 +305,7 @@ TEST_F(CrossPromotionTest, MoreAppsReaderRefusesWhatIsNoList) {
   for (const Case& c : cases) {
     std::vector<std::string> packages{"stale"};
     std::string error;
-    EXPECT_EQ(CrossPromotionServerController::ReadMoreApps(c.json, "G", "own.app", packages, error), c.ok) << c.json;
+    EXPECT_EQ(CrossPromoAppList::Read(c.json, "G", "own.app", packages, error), c.ok) << c.json;
     EXPECT_EQ(packages.size(), c.count) << c.json;
     EXPECT_EQ(error.empty(), c.ok) << c.json;
   }
@@ -313,8 +314,8 @@ TEST_F(CrossPromotionTest, MoreAppsReaderRefusesWhatIsNoList) {
   many += "]}";
   std::vector<std::string> packages, skipped;
   std::string error;
-  ASSERT_TRUE(CrossPromotionServerController::ReadMoreApps(many, "G", "own.app", packages, error, &skipped));
-  EXPECT_EQ(packages.size(), CrossPromotionServerController::kMaxPromotedApps);
+  ASSERT_TRUE(CrossPromoAppList::Read(many, "G", "own.app", packages, error, &skipped));
+  EXPECT_EQ(packages.size(), CrossPromoAppList::kMaxPromotedApps);
   EXPECT_EQ(skipped.size(), 1u);
 }
 
