@@ -6,6 +6,12 @@
 //   BM_RoomWithUiFrame  both together, as in a mission
 //   BM_NullRoomFrame    the room on the headless device (culling and sorting only)
 //   BM_TextLayout       laying out one label (why labels cache their layout)
+//   BM_UiTestScene      whole engine frames of scenes/UiTest.json with its UI topped up
+//                       to 200 elements, 50 of them labels (scene components, UI pass,
+//                       render service, GLES)
+//   BM_UiTestRoom       whole engine frames of the scene's room grown to 500 primitives
+//                       and 8 point lights, seen by the main camera only (UI and map
+//                       camera off)
 //
 // Counters: draw_calls per frame, fps. Each frame ends with Present and a GPU finish,
 // so the time is the whole frame.
@@ -18,13 +24,25 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlesRenderDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
 
 namespace fw {
 namespace {
@@ -235,6 +253,134 @@ void BM_TextLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
+
+// The UI test scene on the shared GPU, loaded into a fresh engine.
+struct SceneRun {
+  std::unique_ptr<Engine> engine;
+  bool ok = false;
+};
+
+SceneRun LoadUiTestScene(benchmark::State& state, Gpu& gpu) {
+  SceneRun run;
+  Log::SetTerminal(false);
+  Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
+  run.engine = std::make_unique<Engine>();
+  int index = -1;
+  for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+    if (SceneManager::ScenePath(i) == "scenes/UiTest.json") index = i;
+  if (index < 0) {
+    state.SkipWithError("scenes/UiTest.json is not in assets/build.json");
+    return run;
+  }
+  run.engine->LoadSceneNow(index);
+  RenderService& render = RenderService::Get();
+  render.SetDevice(gpu.device.get());
+  const glm::ivec2 size = gpu.window->DrawableSize();
+  render.SetScreenSize(size.x, size.y);
+  run.ok = true;
+  return run;
+}
+
+void RunEngineFrames(benchmark::State& state, Gpu& gpu, Engine& engine) {
+  for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60.0f);  // textures and atlases uploaded
+  gpu.device->Finish();
+  for (auto _ : state) {
+    engine.Step(1.0f / 60.0f);
+    gpu.window->Present();
+    gpu.device->Finish();
+  }
+  const RenderStats& stats = RenderService::Get().Stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["ui_draws"] = stats.uiDraws;
+  state.counters["meshes_drawn"] = stats.meshDraws;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  RenderService::Get().SetDevice(nullptr);
+}
+
+GameObject* UiElement(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->set_layer(5);
+  g->AddComponent<ui::RectTransform>()->Place({0, 0}, position, size);
+  return g;
+}
+
+void BM_UiTestScene(benchmark::State& state) {
+  Gpu& gpu = SharedGpu();
+  if (!NeedGpu(state, gpu)) return;
+  SceneRun run = LoadUiTestScene(state, gpu);
+  if (!run.ok) return;
+  // Top the scene's UI up to 200 elements, 50 of them labels, in a HUD-like grid over
+  // the 3D view.
+  constexpr int kElements = 200, kLabels = 50;
+  const auto graphics = GameObject::FindObjectsOfType<ui::Graphic>();
+  int labels = static_cast<int>(GameObject::FindObjectsOfType<ui::Text>().size());
+  int images = static_cast<int>(graphics.size()) - labels;
+  Transform* canvas = GameObject::Find("Canvas")->transform();
+  GameObject* grid = UiElement("Grid", canvas, {380, 10}, {880, 430});
+  for (int i = 0; labels < kLabels; ++i, ++labels) {
+    GameObject* g = UiElement("Label" + std::to_string(i), grid->transform(), {(i % 4) * 220.0f, 300.0f + (i / 4) * 11.0f},
+                              {210, 22});
+    auto* t = g->AddComponent<ui::Text>();
+    t->set_text("Kills " + std::to_string(i * 7) + "/120");
+    t->fontSize = 16;
+  }
+  for (int i = 0; images + labels < kElements; ++i, ++images) {
+    GameObject* g = UiElement("Tile" + std::to_string(i), grid->transform(), {(i % 25) * 35.0f, (i / 25) * 35.0f}, {30, 30});
+    auto* img = g->AddComponent<ui::Image>();
+    img->color = {0.2f + 0.003f * i, 0.5f, 0.9f - 0.003f * i, 0.8f};
+    if (i % 3 == 1) {
+      img->fillMethod = ui::Image::FillMethod::Radial360;
+      img->set_fillAmount(0.65f);
+    } else if (i % 3 == 2) {
+      img->sprite = "textures/Episodes/0";
+    }
+  }
+  state.counters["ui_elements"] = static_cast<double>(GameObject::FindObjectsOfType<ui::Graphic>().size());
+  state.counters["labels"] = static_cast<double>(GameObject::FindObjectsOfType<ui::Text>().size());
+  RunEngineFrames(state, gpu, *run.engine);
+}
+BENCHMARK(BM_UiTestScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UiTestRoom(benchmark::State& state) {
+  Gpu& gpu = SharedGpu();
+  if (!NeedGpu(state, gpu)) return;
+  SceneRun run = LoadUiTestScene(state, gpu);
+  if (!run.ok) return;
+  GameObject::Find("Canvas")->SetActive(false);
+  GameObject::Find("Map Camera")->SetActive(false);  // one view of the room
+  // Rows of props on the floor up to 500 mesh renderers, and 8 point lights.
+  constexpr int kPrimitives = 500, kLights = 8;
+  Transform* room = GameObject::Find("Room")->transform();
+  const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder};
+  int meshes = static_cast<int>(GameObject::FindObjectsOfType<MeshRenderer>().size());
+  for (int i = 0; meshes < kPrimitives; ++i, ++meshes) {
+    GameObject* g = GameObject::Create("Prop" + std::to_string(i), room);
+    const PrimitiveMesh kind = kinds[i % 4];
+    const float s = 0.35f;
+    const bool tall = kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Cylinder;
+    g->transform()->localPosition = {-9.0f + (i % 26) * 0.7f, tall ? s : s * 0.5f, -3.0f + (i / 26) * 0.65f};
+    g->transform()->localScale = glm::vec3(s);
+    g->transform()->set_localEulerAngles({0.0f, i * 17.0f, 0.0f});
+    auto* m = g->AddComponent<MeshRenderer>();
+    m->primitive = kind;
+    m->color = {0.3f + (i % 7) * 0.1f, 0.4f + (i % 5) * 0.1f, 0.9f - (i % 6) * 0.1f, 1.0f};
+  }
+  int lights = 0;
+  for (Light* l : GameObject::FindObjectsOfType<Light>()) lights += l->type == Light::Type::Point ? 1 : 0;
+  for (int i = 0; lights < kLights; ++i, ++lights) {
+    GameObject* g = GameObject::Create("ExtraLamp" + std::to_string(i), room);
+    g->transform()->localPosition = {-6.0f + i * 4.0f, 2.5f, -1.0f + (i % 2) * 6.0f};
+    auto* l = g->AddComponent<Light>();
+    l->type = Light::Type::Point;
+    l->color = {0.6f + 0.1f * i, 0.8f, 1.0f - 0.1f * i, 1.0f};
+    l->range = 7.0f;
+    l->intensity = 1.2f;
+  }
+  state.counters["primitives"] = static_cast<double>(GameObject::FindObjectsOfType<MeshRenderer>().size());
+  state.counters["point_lights"] = lights;
+  RunEngineFrames(state, gpu, *run.engine);
+}
+BENCHMARK(BM_UiTestRoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace fw
