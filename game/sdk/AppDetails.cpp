@@ -13,23 +13,25 @@ fw::RenderDevice* Device() {
 
 }  // namespace
 
-void AppDetails::ShowPicture(fw::ui::Image* target, const fw::Image& picture, fw::TextureHandle& texture) {
+void AppDetails::ShowPicture(fw::ui::Image* target, const fw::Image& picture, ShownTexture& shown) {
   if (!target) return;
   fw::RenderDevice* device = Device();
+  if (shown.device != device) shown = ShownTexture{};  // made on a device that is gone
   if (!device) {
     target->texture = {};
     return;
   }
-  if (texture) {
-    device->UpdateTexture(texture, picture);
+  if (shown.texture) {
+    device->UpdateTexture(shown.texture, picture);
   } else {
-    texture = device->CreateTexture(picture);
+    shown.texture = device->CreateTexture(picture);
+    shown.device = device;
   }
-  target->texture = texture;
+  target->texture = shown.texture;
 }
 
-void AppDetails::ReleaseTexture(fw::TextureHandle& texture) {
-  if (!texture) return;
-  if (fw::RenderDevice* device = Device()) device->DestroyTexture(texture);
-  texture = {};
+void AppDetails::ReleaseTexture(ShownTexture& shown) {
+  fw::RenderDevice* device = Device();
+  if (shown.texture && shown.device == device && device) device->DestroyTexture(shown.texture);
+  shown = ShownTexture{};
 }

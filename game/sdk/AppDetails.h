@@ -8,6 +8,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderHandles.h"
 
+namespace fw {
+class RenderDevice;
+}
 namespace fw::ui {
 class Image;
 }
@@ -22,10 +25,16 @@ class AppDetails {
   std::string packageName;
   std::shared_ptr<const fw::Image> icon;  // decoded, never null in a downloaded list
 
-  // Shows `picture` in `target` through `texture`, a texture the caller owns: made on
-  // the UI's render device at the first call, given the new pixels at later ones.
-  // Without a render device (headless) nothing is uploaded and `target` keeps no
-  // texture. Release the texture with ReleaseTexture.
-  static void ShowPicture(fw::ui::Image* target, const fw::Image& picture, fw::TextureHandle& texture);
-  static void ReleaseTexture(fw::TextureHandle& texture);
+  // A texture a display component owns for the picture it shows.
+  struct ShownTexture {
+    fw::TextureHandle texture;
+    const fw::RenderDevice* device = nullptr;  // the device that made it
+  };
+
+  // Shows `picture` in `target` through `shown`: a texture made on the UI's render
+  // device at the first call (and again after the device changed), given the new
+  // pixels at later ones. Without a render device (headless) nothing is uploaded and
+  // `target` keeps no texture. Release it with ReleaseTexture.
+  static void ShowPicture(fw::ui::Image* target, const fw::Image& picture, ShownTexture& shown);
+  static void ReleaseTexture(ShownTexture& shown);
 };

@@ -17,7 +17,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/render/RenderHandles.h"
 #include "game/sdk/AppDetails.h"
 
 namespace fw::ui {
@@ -57,5 +56,5 @@ class CrossPromoBanner : public fw::Behaviour {
   fw::Routine Rotate();
   std::vector<AppDetails> apps_;
   fw::RoutineId rotation_ = 0;
-  fw::TextureHandle texture_;
+  AppDetails::ShownTexture texture_;
 };

@@ -22,7 +22,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/render/RenderHandles.h"
 #include "game/sdk/AppDetails.h"
 #include "game/sdk/CrossPromoModel.h"
 #include "game/sdk/ScreeName.h"
@@ -75,5 +74,5 @@ class CrossPromoClientController : public fw::Behaviour {
   fw::Routine Rotate();
   std::vector<AppDetails> apps_;
   fw::RoutineId rotation_ = 0;
-  fw::TextureHandle texture_;
+  AppDetails::ShownTexture texture_;
 };

@@ -20,7 +20,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/RenderHandles.h"
 #include "game/sdk/AppDetails.h"
 
 namespace fw::ui {
@@ -76,5 +75,5 @@ class CrossPromoInterstitial : public fw::Behaviour {
 
  private:
   void ShowEntry();
-  fw::TextureHandle texture_;
+  AppDetails::ShownTexture texture_;
 };
