@@ -88,6 +88,8 @@ class GameFixture : public ::testing::Test {
   // The device is made on first use and kept for the whole test program; the engine
   // goes back to its null device afterwards (so each call uploads the UI's pictures
   // again). Empty image (and a failure) when no GLES 3.0 offscreen context can be made.
+  // Its GL context stays current: a test program that also opens windows of its own
+  // must close them before the first picture.
   Image RenderImage();
   // RenderImage written as a PNG file; false (and a failure) when it cannot be.
   bool RenderPng(const std::string& file);

@@ -179,6 +179,17 @@ TEST_F(SceneRender, ScreenAndViewportPointsOfACamera) {
   }
 }
 
+TEST_F(SceneRender, ScreenSizeGoesToTheDeviceAndTheUi) {
+  Camera* cam = MakeCamera("Cam");
+  RenderService& render = RenderService::Get();
+  render.SetScreenSize(800, 600);
+  EXPECT_EQ(render.ScreenSize(), glm::ivec2(800, 600));
+  EXPECT_EQ(ui::UiService::ScreenSize(), glm::ivec2(800, 600));
+  EXPECT_EQ(cam->pixelWidth(), 800);
+  engine.Step(kFrame);
+  EXPECT_EQ(render.ScreenSize(), glm::ivec2(800, 600)) << "kept through a frame";
+}
+
 TEST_F(SceneRender, LightsAreSwitchableAndTheBrightestDirectionalOneIsTheSun) {
   MakeCamera("Cam");
   Light* lamp = MakeLight("Lamp", Light::Type::Point, {1, 2, 3});

@@ -12,6 +12,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
+#include "engine/system/SystemInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -140,6 +141,8 @@ TEST_F(UiTestScene, PictureShowsTheSwatchTheTextTheSkyAndTheMinimap) {
   EXPECT_GT(marker.g, 170);
   EXPECT_LT(marker.b, 110);
   EXPECT_EQ(RenderService::Get().Device().Name(), std::string("null")) << "back on the null device";
+  EXPECT_EQ(SystemInfo::graphicsDeviceType(), "OpenGLES3") << "the GLES device reports itself";
+  EXPECT_GE(SystemInfo::maxTextureSize(), 2048);
   // The scene runs on after the picture.
   Frames(3);
   EXPECT_EQ(RenderService::Get().Stats().cameras, 2);
