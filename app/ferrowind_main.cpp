@@ -23,6 +23,7 @@
 #include "engine/net/UrlOpener.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
+#include "packages/touch_controls/TouchControls.h"
 
 #ifndef FW_SOURCE_DIR
 #define FW_SOURCE_DIR "."
@@ -122,7 +123,11 @@ int main(int argc, char** argv) {
     fw::EngineOptions eo;
     eo.headless = o.headless;
     fw::Engine engine(eo);
-    if (window) window->Attach(engine);
+    if (window) {
+      window->Attach(engine);
+    } else {
+      fw::TouchControls::Instance();  // bindings read once, before the first scene
+    }
     try {
       engine.LoadSceneNow(o.scene);
     } catch (const fw::DataError& e) {
