@@ -6,6 +6,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
+#include "game/sdk/LumoAdsConfigReader.h"
 #include "game/sdk/LumoAdsManager.h"
 #include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/sdk/LumoConstants.h"
@@ -28,44 +29,6 @@ std::string RandomText() {
 DomainName ConfiguredDomain() {
   LumoAllPluginsDonotDestroy* plugins = LumoAllPluginsDonotDestroy::instance();
   return plugins ? plugins->_domianNameURL : DomainName::NONE;
-}
-
-// A member that is there and not null.
-bool Present(const fw::JsonNode& object, const char* key) { return object.Has(key) && !object[key].IsNull(); }
-
-std::string Text(const fw::JsonNode& object, const char* key) { return object[key].AsString().value_or(""); }
-
-// A "Network" value: one entry per array element in order; anything but an array is
-// an empty list.
-std::vector<AdNetworkName> Networks(const fw::JsonNode& format) {
-  std::vector<AdNetworkName> out;
-  const fw::JsonNode list = format[LumoConstants::NETWORK];
-  if (!list.IsArray()) return out;
-  out.reserve(list.Count());
-  for (size_t i = 0; i < list.Count(); ++i)
-    out.push_back(LumoUtils::GetNetworkNameEnumFromString(list[i].AsString().value_or("")));
-  return out;
-}
-
-template <class Record>
-Record BannerLike(const fw::JsonNode& format) {
-  Record r;
-  r._isEnabled = format[LumoConstants::ENABLED].AsBool();
-  r._position = LumoUtils::GetBannerPositionEnumFromString(format[LumoConstants::POSITION].AsString());
-  r._size = LumoUtils::GetBannerSizeEnumFromString(format[LumoConstants::SIZE].AsString());
-  r._adNetworkName = Networks(format);
-  return r;
-}
-
-std::vector<PlaceHolder> Placements(const fw::JsonNode& format) {
-  std::vector<PlaceHolder> out;
-  for (const auto& [key, value] : format[LumoConstants::PLACEHOLDER].Members()) {
-    PlaceHolder p;
-    p._placeholderName = LumoUtils::GetPlaceholderNameEnumFromString(key);
-    p._adNetworkName = Networks(value);
-    out.push_back(std::move(p));
-  }
-  return out;
 }
 
 }  // namespace
@@ -113,14 +76,13 @@ fw::Routine AdMediationServerController::DownloadAdsData(LumoAdsManager* manager
   populateLumoAdsParamsFromResponse(root, *manager);
 }
 
-// Reading rules (JsonNode): a boolean is its word (literal or text, any case); other
-// non-empty texts and numbers read true, the empty text and absence false; a missing
-// text is empty; a missing object reads as an empty one.
+// The reading rules are LumoAdsConfigReader's; here the result is applied in order,
+// with its messages.
 void AdMediationServerController::populateLumoAdsParamsFromResponse(const fw::JsonNode& root,
                                                                     LumoAdsManager& manager) {
   LumoLogsManager& logs = LumoLogsManager::instance();
-  const bool logsOn = root[LumoConstants::LUMO_LOGS].AsBool();
-  if (logsOn) {
+  LumoAdsConfig config = LumoAdsConfigReader::Read(root);
+  if (config.lumoLogs) {
     manager._LumoLogs = true;
     logs.DebugLog(&manager, "LumoLogs are enabled From Server Side");
   } else {
@@ -128,7 +90,7 @@ void AdMediationServerController::populateLumoAdsParamsFromResponse(const fw::Js
     manager._LumoLogs = false;
   }
 
-  if (!root[LumoConstants::ALL_ENABLED].AsBool()) {
+  if (!config.allEnabled) {
     logs.DebugLog(&manager, "Ads are Disabled From Server Side");
     populateLumoAdsParamsEmpty(manager);
     return;
@@ -136,38 +98,14 @@ void AdMediationServerController::populateLumoAdsParamsFromResponse(const fw::Js
   manager._AllEnabled = true;
   logs.DebugLog(&manager, "Ads are enabled From Server Side");
 
-  if (root.Has(LumoConstants::TEST_MODE)) manager._TestMode = root[LumoConstants::TEST_MODE].AsBool();
-
-  if (Present(root, LumoConstants::AD_IDS)) {
-    const fw::JsonNode ids = root[LumoConstants::AD_IDS];
-    LumoAdNetworkIDS fresh;
-    fresh._admobAppID = Text(ids, LumoConstants::ADMOB_APP_ID);
-    fresh._admobBannerID = Text(ids, LumoConstants::ADMOB_BANNER_ID);
-    fresh._admobInterstitialID = Text(ids, LumoConstants::ADMOB_INTERSTITIAL_ID);
-    fresh._admobRewardedID = Text(ids, LumoConstants::ADMOB_REWARDED_ID);
-    fresh._admobNativeRectID = Text(ids, LumoConstants::ADMOB_NATIVE_RECT_ID);
-    fresh._unityAppID = Text(ids, LumoConstants::UNITY_APP_ID);
-    fresh._fbBannerID = Text(ids, LumoConstants::FB_BANNER_ID);
-    fresh._fbInterID = Text(ids, LumoConstants::FB_INTER_ID);
-    fresh._fbRewardedID = Text(ids, LumoConstants::FB_REWARDED_ID);
-    fresh._ISAPPID = Text(ids, LumoConstants::IS_APP_ID);
-    fresh._AppLovinSDKKey = Text(ids, LumoConstants::APPLOVIN_SDK_KEY);
-    fresh._MopubBannerID = Text(ids, LumoConstants::MOPUB_BANNER_ID);
-    fresh._MopubInterstitialID = Text(ids, LumoConstants::MOPUB_INTERSTITIAL_ID);
-    fresh._MopubRewardedID = Text(ids, LumoConstants::MOPUB_REWARDED_ID);
-    manager._lumoAdNetworkIDS = std::move(fresh);
+  if (config.testMode) manager._TestMode = *config.testMode;
+  if (config.ids) {
+    manager._lumoAdNetworkIDS = std::move(*config.ids);
   } else {
     logs.DebugLogError(&manager, "Error in json response format");
   }
-
-  if (!Present(root, LumoConstants::AD_TYPE)) return;
-  const fw::JsonNode adType = root[LumoConstants::AD_TYPE];
-  LumoAdType fresh;
-  fresh._lumoBannerMediation = BannerLike<LumoBannerMediation>(adType[LumoConstants::BANNER_AD]);
-  fresh._lumoInterstitialMediation._placeHolder = Placements(adType[LumoConstants::INTERSTITIAL]);
-  fresh._lumoRewardedMediation._placeHolder = Placements(adType[LumoConstants::REWARDED]);
-  fresh._lumoNativeRectMediation = BannerLike<LumoNativeRectMediation>(adType[LumoConstants::NATIVE_RECT]);
-  manager._lumoAdType = std::move(fresh);
+  if (!config.adType) return;
+  manager._lumoAdType = std::move(*config.adType);
 
   if (onPopulateLumoAdsParmsCallback.Count() > 0) onPopulateLumoAdsParmsCallback.Invoke();
 }

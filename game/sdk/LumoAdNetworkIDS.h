@@ -22,6 +22,8 @@ struct LumoAdNetworkIDS {
   std::string _MopubInterstitialID;
   std::string _MopubRewardedID;
 
+  bool operator==(const LumoAdNetworkIDS&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_admobAppID", _admobAppID);

@@ -11,6 +11,8 @@ struct LumoAdType {
   LumoRewardedMediation _lumoRewardedMediation;
   LumoNativeRectMediation _lumoNativeRectMediation;
 
+  bool operator==(const LumoAdType&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_lumoBannerMediation", _lumoBannerMediation);

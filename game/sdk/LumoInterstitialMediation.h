@@ -8,6 +8,8 @@
 struct LumoInterstitialMediation {
   std::vector<PlaceHolder> _placeHolder;
 
+  bool operator==(const LumoInterstitialMediation&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_placeHolder", _placeHolder);

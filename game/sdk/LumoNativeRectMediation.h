@@ -14,6 +14,8 @@ struct LumoNativeRectMediation {
   BannerSize _size = static_cast<BannerSize>(0);
   std::vector<AdNetworkName> _adNetworkName;  // order = priority
 
+  bool operator==(const LumoNativeRectMediation&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_isEnabled", _isEnabled);

@@ -8,6 +8,8 @@
 struct LumoRewardedMediation {
   std::vector<PlaceHolder> _placeHolder;
 
+  bool operator==(const LumoRewardedMediation&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_placeHolder", _placeHolder);

@@ -10,6 +10,8 @@ struct PlaceHolder {
   PlaceholderName _placeholderName = PlaceholderName::NONE;
   std::vector<AdNetworkName> _adNetworkName;  // order = priority
 
+  bool operator==(const PlaceHolder&) const = default;
+
   template <class A>
   void Visit(A& a) {
     a("_placeholderName", _placeholderName);
