@@ -15,15 +15,19 @@ FW_COMPONENT(AudioListener);
 
 namespace {
 // Clips named in scene files: "synth/<Name>" or a sound file under the asset folder.
+// A sound that cannot be had is an error entry naming it and a short silent clip, so
+// the scene still runs, silently there.
 const bool kClipLoader = [] {
   Assets::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<AudioClip> {
     AudioClipPtr clip;
     if (path.rfind("synth/", 0) == 0) {
       clip = SoundSynth::Make(path.substr(6));
-      if (!clip) Log::Error("No synthesised sound named " + path.substr(6));
+      if (!clip) Log::Error("No synthesised sound named " + path.substr(6) + " (" + path + "): silence instead");
     } else {
       clip = AudioClip::Load(Assets::FullPath(path));
+      if (!clip) Log::Error("Sound " + path + " not loaded: silence instead");
     }
+    if (!clip) clip = AudioClip::FromInt16(path, 22050, 1, std::vector<int16_t>(220, 0));
     return std::const_pointer_cast<AudioClip>(clip);
   });
   return true;

@@ -11,6 +11,10 @@
 //   }
 //   StartCoroutine(Blink());
 //
+// g++ 12: a lambda that owns what it captures (a shared_ptr, say), written inside the
+// co_await expression of WaitUntil, is destroyed twice. Name the predicate first:
+//   auto done = [req] { return req->IsDone(); };  co_await fw::WaitUntil(done);
+//
 // A started routine runs at once up to its first co_await. It ends when its body
 // returns, when stopped, or when its owner's object is deactivated or destroyed
 // (its frame is then destroyed without resuming, so locals are cleaned up).
@@ -88,6 +92,8 @@ struct WaitAwaiter {
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) { fill(h.promise().wait); }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitAwaiter(F) -> WaitAwaiter<F>;
 }  // namespace detail
 
 inline auto Wait(float seconds) {

@@ -1,5 +1,8 @@
 #include "game/core/LoadingWidget.h"
 
+#include "game/sdk/CrossPromoClientController.h"
+#include "game/sdk/ScreeName.h"
+
 #include "engine/core/ComponentRegistry.h"
 
 FW_COMPONENT(LoadingWidget);
@@ -25,4 +28,12 @@ void LoadingWidget::Hide() {
   SetCrossPromotionIcons(false);
 }
 
-void LoadingWidget::SetCrossPromotionIcons(bool /*visible*/) {}
+void LoadingWidget::SetCrossPromotionIcons(bool visible) {
+  CrossPromoClientController* icons = CrossPromoClientController::Instance.Get();
+  if (!icons) return;
+  if (visible) {
+    icons->ShowIcons(ScreeName::Loading);
+  } else {
+    icons->HideIcons();
+  }
+}

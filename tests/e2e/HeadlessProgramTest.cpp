@@ -38,7 +38,8 @@ class HeadlessProgram : public ::testing::Test {
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    env = "XDG_STATE_HOME=" + (dir / "state").string() + " FERROWIND_DATA_DIR=" + (dir / "data").string();
+    env = "XDG_STATE_HOME=" + (dir / "state").string() + " FERROWIND_DATA_DIR=" + (dir / "data").string() +
+          " FERROWIND_SERVICES_URL=http://127.0.0.1:9/";
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;

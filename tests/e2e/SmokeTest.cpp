@@ -83,7 +83,8 @@ class Smoke : public ::testing::Test {
     env = {{"XDG_STATE_HOME", (dir / "state").string()},
            {"FERROWIND_DATA_DIR", (dir / "data").string()},
            {"SDL_VIDEODRIVER", "offscreen"},
-           {"SDL_AUDIODRIVER", "dummy"}};
+           {"SDL_AUDIODRIVER", "dummy"},
+           {"FERROWIND_SERVICES_URL", "http://127.0.0.1:9/"}};
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -190,20 +191,18 @@ TEST_F(Smoke, MissingPictureAndFontAreReportedAndTheGameRunsOn) {
   EXPECT_EQ(img.CountNear({255, 255, 255, 255}, 60, 20, 200, 320, 260), 0) << "the label without its font draws nothing";
 }
 
-// A sound a scene names is part of the scene's data: when its file is missing the scene
-// is broken, and the program stops before running it, with one message naming the
-// scene file, the field and the sound, like any other broken data file. Never a crash.
-TEST_F(Smoke, MissingSoundInASceneStopsWithTheFileTheFieldAndTheSound) {
+// A missing sound is an error entry naming it and silence; the scene runs on.
+TEST_F(Smoke, MissingSoundInASceneIsAnErrorAndSilence) {
   const fs::path assets = dir / "assets";
   fs::create_directories(assets / "scenes");
   std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Quiet.json"]})";
   std::ofstream(assets / "scenes" / "Quiet.json") << R"({"objects": [
     {"name": "Speaker", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/NoSuchSound.wav", "playOnAwake": true}}]}
   ]})";
-  const RunResult r = Ferrowind({"--frames", "10"}, {{"FERROWIND_ASSETS", assets.string()}});
-  EXPECT_EQ(r.status, 2) << r.output;
-  EXPECT_NE(r.output.find("scenes/Quiet.json: at /objects/0/components/0/fields/clip"), std::string::npos) << r.output;
+  const RunResult r = Ferrowind({"--headless", "--frames", "10"}, {{"FERROWIND_ASSETS", assets.string()}});
+  EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("sounds/NoSuchSound.wav"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("after 10 frames"), std::string::npos) << r.output;
 }
 
 TEST_F(Smoke, ClosingTheWindowEndsTheRunNormally) {

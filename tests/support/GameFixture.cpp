@@ -22,6 +22,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/system/Random.h"
+#include "game/sdk/LumoConstants.h"
 
 #ifndef FW_SOURCE_DIR
 #define FW_SOURCE_DIR "."
@@ -63,6 +64,11 @@ GameFixture::GameFixture() {
               ("fw-test-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter++)))
                  .string();
   std::filesystem::remove_all(dataDir_);
+  // Logs and analytics lines go to the test's folder, not the user's; the services
+  // download from a closed port on this machine (refused at once: the built-in texts
+  // are used), so no test reaches outside.
+  ::setenv("XDG_STATE_HOME", (dataDir_ + "/state").c_str(), 1);
+  LumoConstants::SetServicesUrlOverride(kOfflineServicesUrl);
   DataPaths::SetDataDirOverride(dataDir_);
   std::string error;
   store_ = SettingsStore::Open(DataPaths::SettingsPath(), &error);

@@ -28,6 +28,10 @@ class SettingsStore;
 
 namespace fw::test {
 
+// The services address tests use: a closed port on this machine, so downloads fail at
+// once and nothing leaves the machine.
+inline constexpr const char* kOfflineServicesUrl = "http://127.0.0.1:9/";
+
 class GameFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;

@@ -51,19 +51,25 @@ TEST(AudioSourceTest, SceneClipsPlayCutOffAndStopThroughTheRecorder) {
   Log::SetTerminal(true);
 }
 
-TEST(AudioSourceTest, UnknownSynthNameFailsTheSceneWithItsPath) {
+TEST(AudioSourceTest, MissingSoundsAreAnErrorEntryAndSilence) {
   Log::SetTerminal(false);
   Engine engine;
   SceneFiles files;
   files.Write("scenes/s.json", R"({"objects": [{"name": "S", "components": [
-      {"type": "AudioSource", "fields": {"clip": "synth/Nope"}}]}]})");
+      {"type": "AudioSource", "fields": {"clip": "synth/Nope"}},
+      {"type": "AudioSource", "fields": {"clip": "sounds/none.wav", "playOnAwake": true}}]}]})");
   files.Build({"scenes/s.json"});
-  try {
-    engine.LoadSceneNow(0);
-    ADD_FAILURE() << "no error";
-  } catch (const DataError& e) {
-    EXPECT_EQ(e.jsonPath(), "/objects/0/components/0/fields/clip");
-  }
+  LogCapture log;
+  engine.LoadSceneNow(0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "synth/Nope"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "sounds/none.wav"));
+  auto sources = GameObject::Find("S")->GetComponents<AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);
+  ASSERT_TRUE(sources[0]->clip);
+  EXPECT_EQ(sources[0]->clip->Peak(), 0.0f) << "silence";
+  sources[0]->Play();
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);
+  EXPECT_FALSE(sources[1]->isPlaying());
   Log::SetTerminal(true);
 }
 
