@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "packages/admob_ads/AdCallbackQueue.h"
@@ -70,7 +71,7 @@ void MarqueeAds::AddListener(IMarqueeListener* listener) {
 }
 
 void MarqueeAds::RemoveListener(IMarqueeListener* listener) {
-  MarqueeState* s = MarqueeState::Get();
+  MarqueeState* s = Engine::HasCurrent() ? Engine::Current().FindService<MarqueeState>() : nullptr;
   if (s) std::erase(s->listeners, listener);
 }
 

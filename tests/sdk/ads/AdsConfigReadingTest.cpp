@@ -220,6 +220,7 @@ TEST_F(AdsConfigReadingTest, StringForms) {
 }
 
 TEST_F(AdsConfigReadingTest, ServerBaseAddresses) {
+  LumoConstants::SetServicesUrlOverride("");
   for (DomainName d : {DomainName::TALVERIN_DOT_COM, DomainName::ORMSTAD_DOT_COM, DomainName::BRELLOCK_DOT_COM,
                        DomainName::QUENTARO_DOT_COM}) {
     const std::string base = LumoUtils::GetDomainStringFromEnum(d);
