@@ -349,7 +349,7 @@ void LumoAdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
   DebugLog("HandleRewardedAdFailedToShow event received with message: " + message);
 }
 
-// Re-loads without naming a network: the AdMob rewarded ad (network value 0).
+// Re-loads without naming a network: the ADMOB rewarded ad (network value 0).
 void LumoAdsManager::HandleRewardedAdClosed() {
   DebugLog("HandleRewardedAdClosed event received");
   StartCoroutine(RequestRewardedCR(AdNetworkName::ADMOB));

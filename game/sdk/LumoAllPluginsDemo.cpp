@@ -56,7 +56,7 @@ void ForEachButton(fw::GameObject* root, F&& f) {
 void LumoAllPluginsDemo::Visit(fw::Archive& a) {
   a("totalCoins", totalCoins);
   a("buttons", buttons);
-  a("flurryButtons", flurryButtons);
+  a("analyticsButtons", analyticsButtons);
 }
 
 void LumoAllPluginsDemo::RegisterMethods(fw::MethodTable& m) {
@@ -72,7 +72,7 @@ void LumoAllPluginsDemo::Bind(bool on) {
     Handler h = HandlerNamed(b->gameObject()->name());
     if (on && h) b->onClick.AddListener(this, [this, h] { (this->*h)(); });
   });
-  ForEachButton(flurryButtons.Get(), [&](fw::ui::Button* b) {
+  ForEachButton(analyticsButtons.Get(), [&](fw::ui::Button* b) {
     b->onClick.RemoveListener(this);
     fw::Ref<fw::GameObject> object(b->gameObject());
     if (on) b->onClick.AddListener(this, [this, object] {

@@ -4,7 +4,7 @@
 // rewards of watched videos.
 //
 // Binding: every Button below `buttons` whose object name is the name of a handler
-// below calls that handler; every Button below `flurryButtons` calls
+// below calls that handler; every Button below `analyticsButtons` calls
 // FlurryEventsBtnClick with its own object. Handlers are attached when enabled (after
 // removing this screen's earlier ones) and removed when disabled.
 //
@@ -27,7 +27,7 @@ class LumoAllPluginsDemo : public fw::Behaviour {
 
   fw::Ref<fw::ui::Text> totalCoins;
   fw::Ref<fw::GameObject> buttons;
-  fw::Ref<fw::GameObject> flurryButtons;
+  fw::Ref<fw::GameObject> analyticsButtons;
 
   void OnEnable() override;
   void OnDisable() override;

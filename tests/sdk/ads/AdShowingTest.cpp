@@ -328,7 +328,7 @@ TEST_F(AdShowingTest, CrossPromotionHidesThePennantOverlaysWhileItIsUp) {
        },
        false, false, true},
       {"closed: the banner stays hidden", [&] { cross->hideInterstitial(); }, false, true, false},
-      {"list used up: AdMob is next", [&] { m->ShowInterstitial(PlaceholderName::ItemSelectNext); }, false, true, false},
+      {"list used up: ADMOB is next", [&] { m->ShowInterstitial(PlaceholderName::ItemSelectNext); }, false, true, false},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
