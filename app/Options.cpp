@@ -28,6 +28,10 @@ const char* Options::Usage() {
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --quit-after          quit once the screenshot is written\n"
          "  --frame-time S        frame length of headless runs (default 1/60)\n"
+         "  --services-url URL    download the services' configuration from URL instead\n"
+         "                        (also FERROWIND_SERVICES_URL)\n"
+         "  --ad-fill F           how the ad stand-ins answer: always, never or delay:MS\n"
+         "                        (default delay:1000; also FERROWIND_AD_FILL)\n"
          "  --help                this text\n"
          "  --version             the program's version\n";
 }
@@ -90,6 +94,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
     } else if (a == "--at") {
       if (!(v = value(i, "--at"))) return std::nullopt;
       if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0) return *error = "--at needs a number of seconds, not " + std::string(v), std::nullopt;
+    } else if (a == "--services-url") {
+      if (!(v = value(i, "--services-url"))) return std::nullopt;
+      o.servicesUrl = v;
+      if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0)
+        return *error = "--services-url needs an http:// or https:// address, not " + o.servicesUrl, std::nullopt;
+    } else if (a == "--ad-fill") {
+      if (!(v = value(i, "--ad-fill"))) return std::nullopt;
+      o.adFill = v;
     } else if (a == "--frame-time") {
       if (!(v = value(i, "--frame-time"))) return std::nullopt;
       if (!ParseNumber(v, o.frameSeconds) || o.frameSeconds <= 0 || o.frameSeconds > 1)

@@ -17,6 +17,8 @@ struct Options {
   double screenshotAt = 0.0;       // --at SECONDS (game time)
   bool quitAfterScreenshot = false;  // --quit-after
   float frameSeconds = 1.0f / 60.0f;  // --frame-time S (headless frame length)
+  std::string servicesUrl;         // --services-url URL: base of every services download
+  std::string adFill;              // --ad-fill always|never|delay:MS
   bool help = false, version = false;
 
   // Parses argv; on a bad argument returns nullopt and fills `error`.

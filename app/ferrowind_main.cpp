@@ -23,6 +23,8 @@
 #include "engine/net/UrlOpener.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
+#include "game/sdk/LumoConstants.h"
+#include "packages/admob_ads/AdFill.h"
 #include "packages/touch_controls/TouchControls.h"
 
 #ifndef FW_SOURCE_DIR
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
   // Headless runs record opened addresses; the window build opens them.
   fw::UrlOpener::SetHeadless(o.headless);
   fw::Application::SetUrlOpener([](const std::string& url) { return fw::UrlOpener::Open(url); });
+  if (!o.servicesUrl.empty()) LumoConstants::SetServicesUrlOverride(o.servicesUrl);
+  if (!o.adFill.empty() && !fw::AdFill::Configure(o.adFill, &error)) {
+    std::fprintf(stderr, "ferrowind: %s\n%s", error.c_str(), Options::Usage());
+    return 2;
+  }
 
   // The window comes first and goes last: the engine draws on it until it ends.
   std::unique_ptr<GameWindow> window;

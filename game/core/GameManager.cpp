@@ -11,6 +11,7 @@
 #include "game/core/GStateSerializer.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/MissionEvents.h"
+#include "packages/unity_ads/MarqueeAds.h"
 
 FW_COMPONENT(GameManager);
 
@@ -199,6 +200,7 @@ void GameManager::InitializeUnityAds() {
     fw::Log::Warning("GameManager: unityGameId \"" + unityGameId + "\" is not seven decimal digits");
     return;
   }
-  // The UNITY network's SDK (services layer) is initialised here with unityGameId and
-  // test mode on once that network exists.
+  // The UNITY network's SDK, with test mode on. It initialises once per process; a
+  // duplicate manager never gets here.
+  fw::MarqueeAds::Initialize(unityGameId, true);
 }
