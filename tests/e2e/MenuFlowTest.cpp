@@ -51,6 +51,7 @@ TEST_F(MenuFlowTest, FirstStartThroughTheDailyRewardAndTheMapIntoTheFirstMission
   const fw::CalendarReward* day1 = fw::RewardCalendar::Instance->GetReward(1);
   ASSERT_NE(day1, nullptr);
   ASSERT_NE(day1->reward, 1) << "day 1 gives coins";
+  const int day1Coins = day1->reward;  // the calendar goes with the menu scene
   Tap(screen->claimButton->gameObject());
   EXPECT_EQ(fw::Prefs::GetInt("Coins", 0), day1->reward);
   EXPECT_EQ(TopBarWidget::Instance->coinsText->text(), std::to_string(day1->reward));
@@ -85,7 +86,7 @@ TEST_F(MenuFlowTest, FirstStartThroughTheDailyRewardAndTheMapIntoTheFirstMission
   EXPECT_EQ(ActiveScene(), GameManager::Instance->episodes[0].levels[0].levelSceneIndex);
   EXPECT_EQ(GameManager::Instance->currentLevel.Id, 0);
   EXPECT_EQ(GameManager::Instance->currentEpisode.Id, 0);
-  EXPECT_EQ(fw::Prefs::GetInt("Coins", 0), day1->reward) << "the claimed coins are kept";
+  EXPECT_EQ(fw::Prefs::GetInt("Coins", 0), day1Coins) << "the claimed coins are kept";
 }
 
 }  // namespace

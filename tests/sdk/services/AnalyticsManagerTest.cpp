@@ -209,10 +209,10 @@ TEST_F(AnalyticsManagerTest, DownloadNeverBlocksAFrame) {
 
 TEST_F(AnalyticsManagerTest, HandlerStartsTheServiceWithItsOwnKey) {
   auto* handler = GameObject::Create("Analytics")->AddComponent<AnalyticsHandler>();
-  auto* second = GameObject::Create("Analytics2")->AddComponent<AnalyticsHandler>();
+  Ref<AnalyticsHandler> second(GameObject::Create("Analytics2")->AddComponent<AnalyticsHandler>());
   Frames(1);
   EXPECT_EQ(AnalyticsHandler::Instance.Get(), handler);
-  EXPECT_FALSE(Ref<AnalyticsHandler>(second)) << "a second handler destroys its object";
+  EXPECT_FALSE(second) << "a second handler destroys its object";
   ASSERT_TRUE(AnalyticsService::IsStarted());
   EXPECT_EQ(AnalyticsService::ApiKey(), AnalyticsHandler::kPlaceholderApiKey);
   EXPECT_TRUE(AnalyticsService::Options().logEnabled);
