@@ -68,6 +68,9 @@ TEST_F(HeadlessProgram, CommandLineTable) {
       {"--frames", 2, "--frames needs a value"},
       {"--frames many", 2, "--frames needs a whole number"},
       {"--size 12", 2, "--size needs WIDTHxHEIGHT"},
+      {"--ad-fill sometimes --headless --frames 1", 2, "sometimes"},
+      {"--services-url ftp://x/ --headless --frames 1", 2, "--services-url needs an http"},
+      {"--ad-fill never --services-url http://127.0.0.1:9/ --headless --frames 1", 0, "after 1 frames"},
       {"--headless --scene 99 --frames 1", 2, "build index 99"},
   };
   for (const Case& c : cases) {
