@@ -254,6 +254,28 @@ void BM_TextLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
 
+// The first label at a size no label used before, on the GPU: the atlas laid out, the
+// label's glyphs rasterised and the texture made. This is what a screen pays, once per
+// font size, in the frame it first shows; argument: the pixel size.
+void BM_FirstLabelAtNewSize(benchmark::State& state) {
+  Gpu& gpu = SharedGpu();
+  if (!gpu.device) return state.SkipWithError(gpu.error.c_str());
+  const std::string path = Font::FindDefaultPath(false);
+  const int size = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::shared_ptr<Font> font = Font::Load(path);
+    state.ResumeTiming();
+    TextLayout t = TextLayout::Build(*font, "CAMPAIGN 12%", size, TextAnchor::MiddleCenter, ScreenRect{0, 0, 600, 80});
+    benchmark::DoNotOptimize(font->AtlasTexture(size, *gpu.device));
+    gpu.device->Finish();
+    state.PauseTiming();
+    font->ReleaseTextures(*gpu.device);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstLabelAtNewSize)->Arg(24)->Arg(52)->Unit(benchmark::kMicrosecond);
+
 // The UI test scene on the shared GPU, loaded into a fresh engine.
 struct SceneRun {
   std::unique_ptr<Engine> engine;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <glm/common.hpp>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
@@ -105,7 +106,7 @@ std::shared_ptr<Font> Font::Default(bool bold) {
 
 int Font::ClampPixelSize(int pixelSize) { return std::clamp(pixelSize, 4, 160); }
 
-const GlyphAtlas* Font::Atlas(int pixelSize) {
+GlyphAtlas* Font::Atlas(int pixelSize) {
   if (!valid_) return nullptr;
   pixelSize = ClampPixelSize(pixelSize);
   auto it = atlases_.find(pixelSize);
@@ -121,81 +122,70 @@ const GlyphAtlas* Font::Atlas(int pixelSize) {
   atlas->descent = descent * scale;
   atlas->lineHeight = (ascent - descent + lineGap) * scale;
 
-  constexpr int kAsciiCount = 0x7F - 0x20;
-  constexpr int kLatinCount = 0x100 - 0xA0;
-  constexpr int kExtraCount = static_cast<int>(std::size(kExtraCodepoints));
-  std::vector<stbtt_packedchar> ascii(kAsciiCount), latin(kLatinCount), extra(kExtraCount);
-  std::vector<int> extraCodes(std::begin(kExtraCodepoints), std::end(kExtraCodepoints));
-  stbtt_pack_range ranges[3] = {};
-  ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-  ranges[0].first_unicode_codepoint_in_range = 0x20;
-  ranges[0].num_chars = kAsciiCount;
-  ranges[0].chardata_for_range = ascii.data();
-  ranges[1] = ranges[0];
-  ranges[1].first_unicode_codepoint_in_range = 0xA0;
-  ranges[1].num_chars = kLatinCount;
-  ranges[1].chardata_for_range = latin.data();
-  ranges[2] = ranges[0];
-  ranges[2].first_unicode_codepoint_in_range = 0;
-  ranges[2].array_of_unicode_codepoints = extraCodes.data();
-  ranges[2].num_chars = kExtraCount;
-  ranges[2].chardata_for_range = extra.data();
+  // Metrics and a cell for every glyph held: ASCII always, the rest when the font has it.
+  std::vector<GlyphInfo*> entries;
+  auto add = [&](std::uint32_t cp, bool always) {
+    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (index == 0 && !always) return;
+    GlyphInfo& g = cp < atlas->latin.size() ? atlas->latin[cp] : atlas->extra[cp];
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    g.present = true;
+    g.glyphIndex = index;
+    g.advance = advance * scale;
+    g.min = {static_cast<float>(x0), static_cast<float>(y0)};
+    g.max = {static_cast<float>(x1), static_cast<float>(y1)};
+    g.cellSize = {std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    if (g.cellSize.x > 0 && g.cellSize.y > 0) entries.push_back(&g);
+  };
+  for (std::uint32_t cp = 0x20; cp < 0x7F; ++cp) add(cp, true);
+  for (std::uint32_t cp = 0xA0; cp < 0x100; ++cp) add(cp, false);
+  for (std::uint32_t cp : kExtraCodepoints) add(cp, false);
 
-  // Smallest square power-of-two atlas the glyphs fit in.
-  std::vector<std::uint8_t> alpha;
+  // Smallest square power-of-two picture all cells fit in, one pixel apart so that
+  // filtering never picks up a neighbour.
+  std::vector<stbrp_rect> rects(entries.size());
   int side = 128;
   bool packed = false;
-  for (; side <= 4096 && !packed; side *= 2) {
-    alpha.assign(static_cast<std::size_t>(side) * side, 0);
-    stbtt_pack_context ctx;
-    if (!stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr)) break;
-    stbtt_PackSetOversampling(&ctx, 1, 1);
-    packed = stbtt_PackFontRanges(&ctx, data_.data(), 0, ranges, 3) != 0;
-    stbtt_PackEnd(&ctx);
-    if (packed) break;
+  for (; side <= 4096; side *= 2) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      rects[i] = stbrp_rect{};
+      rects[i].id = static_cast<int>(i);
+      rects[i].w = entries[i]->cellSize.x + 1;
+      rects[i].h = entries[i]->cellSize.y + 1;
+    }
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(side));
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, side, side, nodes.data(), side);
+    if (stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1) {
+      packed = true;
+      break;
+    }
   }
   if (!packed) {
     Log::Error("Font '" + path_ + "': glyphs at size " + std::to_string(pixelSize) +
                " do not fit an atlas; text at this size draws nothing");
-    atlas->image = Image::Filled(1, 1, Color32(255, 255, 255, 0));
+    atlas->latin = {};
+    atlas->extra.clear();
+    atlas->width = atlas->height = 1;
+    atlas->coverage.assign(1, 0);
     GlyphAtlas* result = atlas.get();
     atlases_.emplace(pixelSize, std::move(atlas));
     return result;
   }
+  const float inv = 1.0f / static_cast<float>(side);
+  for (const stbrp_rect& r : rects) {
+    GlyphInfo& g = *entries[static_cast<std::size_t>(r.id)];
+    g.cell = {r.x, r.y};
+    g.uvMin = glm::vec2(g.cell) * inv;
+    g.uvMax = glm::vec2(g.cell + g.cellSize) * inv;
+  }
+  atlas->width = atlas->height = side;
+  atlas->coverage.assign(static_cast<std::size_t>(side) * side, 0);
+  atlas->dirtyMin = atlas->usedMin = {side, side};
+  atlas->dirtyMax = atlas->usedMax = {0, 0};
 
-  atlas->image.width = side;
-  atlas->image.height = side;
-  atlas->image.pixels.resize(static_cast<std::size_t>(side) * side * 4);
-  for (std::size_t i = 0; i < alpha.size(); ++i) {
-    std::uint8_t* p = &atlas->image.pixels[i * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = alpha[i];
-  }
-
-  auto toInfo = [&](const std::vector<stbtt_packedchar>& chars, int index) {
-    float x = 0.0f, y = 0.0f;
-    stbtt_aligned_quad q;
-    stbtt_GetPackedQuad(chars.data(), side, side, index, &x, &y, &q, 0);
-    GlyphInfo g;
-    g.min = {q.x0, q.y0};
-    g.max = {q.x1, q.y1};
-    g.uvMin = {q.s0, q.t0};
-    g.uvMax = {q.s1, q.t1};
-    g.advance = chars[index].xadvance;
-    g.present = true;
-    return g;
-  };
-  for (int i = 0; i < kAsciiCount; ++i) {
-    atlas->latin[0x20 + i] = toInfo(ascii, i);
-  }
-  for (int i = 0; i < kLatinCount; ++i) {
-    if (stbtt_FindGlyphIndex(&info, 0xA0 + i) != 0) atlas->latin[0xA0 + i] = toInfo(latin, i);
-  }
-  for (int i = 0; i < kExtraCount; ++i) {
-    if (stbtt_FindGlyphIndex(&info, extraCodes[i]) != 0) {
-      atlas->extra[static_cast<std::uint32_t>(extraCodes[i])] = toInfo(extra, i);
-    }
-  }
   // Tab advances like four spaces and shows nothing.
   atlas->latin['\t'] = atlas->latin[' '];
   atlas->latin['\t'].advance *= 4.0f;
@@ -203,6 +193,28 @@ const GlyphAtlas* Font::Atlas(int pixelSize) {
   GlyphAtlas* result = atlas.get();
   atlases_.emplace(pixelSize, std::move(atlas));
   return result;
+}
+
+const GlyphInfo& Font::Glyph(GlyphAtlas& atlas, std::uint32_t codepoint) {
+  GlyphInfo& g = atlas.Entry(codepoint);
+  if (g.rasterised || !valid_) return g;
+  g.rasterised = true;
+  const int w = g.cellSize.x, h = g.cellSize.y;
+  if (w <= 0 || h <= 0 || g.cell.x + w > atlas.width || g.cell.y + h > atlas.height) return g;
+  const stbtt_fontinfo& info = face_->info;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(atlas.pixelSize));
+  stbtt_MakeGlyphBitmap(&info, &atlas.coverage[static_cast<std::size_t>(g.cell.y) * atlas.width + g.cell.x], w, h,
+                        atlas.width, scale, scale, g.glyphIndex);
+  // One pixel round the cell too: the texture holds undefined pixels until written,
+  // and filtering at the glyph's edge reads the (empty) gap beside it.
+  const glm::ivec2 lo = glm::max(g.cell - 1, glm::ivec2(0));
+  const glm::ivec2 hi = glm::min(g.cell + g.cellSize + 1, glm::ivec2(atlas.width, atlas.height));
+  atlas.dirtyMin = glm::min(atlas.dirtyMin, lo);
+  atlas.dirtyMax = glm::max(atlas.dirtyMax, hi);
+  atlas.usedMin = glm::min(atlas.usedMin, lo);
+  atlas.usedMax = glm::max(atlas.usedMax, hi);
+  ++atlas.version;
+  return g;
 }
 
 float Font::Kerning(std::uint32_t left, std::uint32_t right, int pixelSize) const {
@@ -213,14 +225,24 @@ float Font::Kerning(std::uint32_t left, std::uint32_t right, int pixelSize) cons
 }
 
 TextureHandle Font::AtlasTexture(int pixelSize, RenderDevice& device) {
-  const GlyphAtlas* constAtlas = Atlas(pixelSize);
-  if (!constAtlas) return {};
-  GlyphAtlas* atlas = atlases_.at(constAtlas->pixelSize).get();
-  if (atlas->texture && atlas->device == &device) return atlas->texture;
-  TextureOptions options;
-  options.filter = TextureFilter::Linear;
-  atlas->texture = device.CreateTexture(atlas->image, options);
-  atlas->device = &device;
+  GlyphAtlas* atlas = Atlas(pixelSize);
+  if (!atlas) return {};
+  // A new texture gets every glyph rasterised so far, an existing one what is new.
+  glm::ivec2 from = atlas->dirtyMin, to = atlas->dirtyMax;
+  if (!atlas->texture || atlas->device != &device) {
+    TextureOptions options;
+    options.filter = TextureFilter::Linear;
+    atlas->texture = device.CreateBlankTexture({atlas->width, atlas->height}, options);
+    atlas->device = &device;
+    from = atlas->usedMin;
+    to = atlas->usedMax;
+  }
+  if (atlas->texture && to.x > from.x && to.y > from.y) {
+    device.UpdateTextureRegion(atlas->texture, from, atlas->Pixels(from, to - from));
+  }
+  atlas->textureVersion = atlas->version;
+  atlas->dirtyMin = {atlas->width, atlas->height};
+  atlas->dirtyMax = {0, 0};
   return atlas->texture;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A TrueType font and its glyph atlases.
 //
-// Each pixel size gets its own atlas, rasterised on first use (Atlas) and kept while
-// the font lives; text drawing afterwards only copies quads, nothing is rasterised per
-// frame. Atlases hold U+0020..U+007E, U+00A0..U+00FF and a few typographic signs
-// (’ “ ” – — … • €); other characters show as '?'.
+// Each pixel size gets its own atlas (Atlas), kept while the font lives. It holds the
+// metrics and the place of every glyph from the start; a glyph's pixels are rasterised
+// the first time a layout places it (Glyph), and AtlasTexture uploads what is new, so
+// text drawing afterwards only copies quads. Atlases hold U+0020..U+007E,
+// U+00A0..U+00FF and a few typographic signs (’ “ ” – — … • €); other characters show
+// as '?'.
 //
 // A font file that is missing or broken logs an error naming the path; the Font is
 // then not Valid() and every layout made with it is empty.
@@ -44,13 +46,17 @@ class Font {
   bool Valid() const { return valid_; }
   const std::string& Path() const { return path_; }
 
-  // The atlas for `pixelSize` (clamped to 4..160), rasterised on the first call;
+  // The atlas for `pixelSize` (clamped to 4..160), laid out on the first call;
   // nullptr for an invalid font. The pointer stays valid while the font lives.
-  const GlyphAtlas* Atlas(int pixelSize);
+  GlyphAtlas* Atlas(int pixelSize);
+  // The glyph of `codepoint` in `atlas` (one of this font's), its pixels rasterised
+  // into the atlas picture on first use; the '?' glyph for code points the atlas lacks.
+  const GlyphInfo& Glyph(GlyphAtlas& atlas, std::uint32_t codepoint);
   // Extra horizontal space between two characters, pixels (usually ≤ 0).
   float Kerning(std::uint32_t left, std::uint32_t right, int pixelSize) const;
 
-  // The atlas as a texture on `device`, uploaded on the first call for that device.
+  // The atlas as a texture on `device`, uploaded on the first call for that device;
+  // later calls upload the glyphs rasterised since.
   // Returns none for an invalid font. Call ReleaseTextures before the device goes away
   // if the font outlives it.
   TextureHandle AtlasTexture(int pixelSize, RenderDevice& device);

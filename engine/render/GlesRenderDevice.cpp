@@ -502,6 +502,30 @@ void GlesRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) 
   boundTexture_ = 0;
 }
 
+TextureHandle GlesRenderDevice::CreateBlankTexture(glm::ivec2 size, const TextureOptions& options) {
+  auto texture = std::make_unique<Texture>();
+  if (!texture->CreateBlank(size.x, size.y, options)) {
+    Log::Error("CreateBlankTexture: " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+               " is not a size the GPU allows (1 to " + std::to_string(Texture::MaxSize()) + ")");
+    return {};
+  }
+  boundTexture_ = 0;
+  textures_.push_back(TextureSlot{std::move(texture), false, 0});
+  return TextureHandle{static_cast<std::uint32_t>(textures_.size() - 1)};
+}
+
+void GlesRenderDevice::UpdateTextureRegion(TextureHandle texture, glm::ivec2 origin, const Image& pixels) {
+  if (texture.id == 0 || texture.id >= textures_.size()) return;
+  TextureSlot& slot = textures_[texture.id];
+  if (!slot.texture || slot.ownedByTarget) return;
+  if (!slot.texture->UpdateRegion(origin, pixels)) {
+    Log::Error("UpdateTextureRegion: " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+               " pixels at " + std::to_string(origin.x) + "," + std::to_string(origin.y) +
+               " do not fit the texture; texture left unchanged");
+  }
+  boundTexture_ = 0;
+}
+
 void GlesRenderDevice::DestroyTexture(TextureHandle texture) {
   if (texture.id == 0 || texture.id >= textures_.size()) return;
   if (texture == white_ || texture == dot_) return;

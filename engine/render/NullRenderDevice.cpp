@@ -71,6 +71,17 @@ void NullRenderDevice::UpdateTexture(TextureHandle texture, const Image& image) 
   r.size = {image.width, image.height};
 }
 
+TextureHandle NullRenderDevice::CreateBlankTexture(glm::ivec2 size, const TextureOptions&) {
+  if (size.x < 1 || size.y < 1) return {};
+  TextureRecord r;
+  r.alive = true;
+  r.size = size;
+  textures_.push_back(r);
+  return TextureHandle{static_cast<std::uint32_t>(textures_.size() - 1)};
+}
+
+void NullRenderDevice::UpdateTextureRegion(TextureHandle, glm::ivec2, const Image&) {}
+
 void NullRenderDevice::DestroyTexture(TextureHandle texture) {
   if (texture.id == 0 || texture.id >= textures_.size()) return;
   if (textures_[texture.id].ownedByTarget) return;

@@ -25,6 +25,8 @@ class NullRenderDevice final : public RenderDevice {
 
   TextureHandle CreateTexture(const Image& image, const TextureOptions& options = {}) override;
   void UpdateTexture(TextureHandle texture, const Image& image) override;
+  TextureHandle CreateBlankTexture(glm::ivec2 size, const TextureOptions& options) override;
+  void UpdateTextureRegion(TextureHandle texture, glm::ivec2 origin, const Image& pixels) override;
   void DestroyTexture(TextureHandle texture) override;
   glm::ivec2 TextureSize(TextureHandle texture) const override;
 

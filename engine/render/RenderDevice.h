@@ -72,6 +72,12 @@ class RenderDevice {
   virtual TextureHandle CreateTexture(const Image& image, const TextureOptions& options = {}) = 0;
   // Replaces the pixels (the size may change). Ignored for render-target textures.
   virtual void UpdateTexture(TextureHandle texture, const Image& image) = 0;
+  // A texture of `size` whose pixels are undefined until UpdateTextureRegion writes
+  // them, for pictures filled a part at a time. None when the size is not usable.
+  virtual TextureHandle CreateBlankTexture(glm::ivec2 size, const TextureOptions& options = {}) = 0;
+  // New pixels for part of a texture: `pixels` go at `origin` (top-left, rows top
+  // first). Logs an error and changes nothing when they do not fit.
+  virtual void UpdateTextureRegion(TextureHandle texture, glm::ivec2 origin, const Image& pixels) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
   virtual glm::ivec2 TextureSize(TextureHandle texture) const = 0;
 

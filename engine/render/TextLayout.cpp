@@ -145,7 +145,7 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, int pixelSize, T
   layout.anchor_ = anchor;
   layout.rect_ = rect;
   layout.wrap_ = wrap;
-  const GlyphAtlas* atlas = font.Atlas(pixelSize);
+  GlyphAtlas* atlas = font.Atlas(pixelSize);
   if (!atlas || text.empty()) return layout;
 
   const std::vector<std::uint32_t> cps = DecodeUtf8(text);
@@ -178,7 +178,7 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, int pixelSize, T
     const float baseline = std::round(top + atlas->ascent + li * atlas->lineHeight);
     for (std::size_t i = line.begin; i < line.end; ++i) {
       if (i > line.begin) x += font.Kerning(cps[i - 1], cps[i], pixelSize);
-      const GlyphInfo& g = atlas->Find(cps[i]);
+      const GlyphInfo& g = font.Glyph(*atlas, cps[i]);
       if (g.max.x > g.min.x && g.max.y > g.min.y) {
         const glm::vec2 pen(std::round(x), baseline);
         layout.glyphs_.push_back(GlyphQuad{pen + g.min, pen + g.max, g.uvMin, g.uvMax});

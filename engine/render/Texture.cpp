@@ -58,6 +58,34 @@ bool Texture::Update(const Image& image) {
   return true;
 }
 
+bool Texture::CreateBlank(int width, int height, const TextureOptions& options) {
+  Release();
+  const int max = MaxSize();
+  if (width < 1 || height < 1 || width > max || height > max) return false;
+  options_ = options;
+  flipV_ = false;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  id_ = id;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ApplyOptions();
+  width_ = width;
+  height_ = height;
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool Texture::UpdateRegion(glm::ivec2 origin, const Image& pixels) {
+  if (id_ == 0 || pixels.Empty()) return false;
+  if (origin.x < 0 || origin.y < 0 || origin.x + pixels.width > width_ || origin.y + pixels.height > height_) return false;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, origin.x, origin.y, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels.pixels.data());
+  if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
 bool Texture::CreateStorage(int width, int height) {
   Release();
   options_ = TextureOptions{};

@@ -21,6 +21,11 @@ class Texture {
   bool CreateStorage(int width, int height);
   // New pixels; the size may change.
   bool Update(const Image& image);
+  // Storage of the given size with undefined pixels (rows top first), filled later by
+  // UpdateRegion. False for a size of 0 or over the GPU's limit.
+  bool CreateBlank(int width, int height, const TextureOptions& options);
+  // `pixels` at `origin` (top-left). False, nothing changed, when they do not fit.
+  bool UpdateRegion(glm::ivec2 origin, const Image& pixels);
   void Release();
 
   unsigned int Id() const { return id_; }

@@ -170,6 +170,42 @@ TEST_F(Offscreen, DrawsMeshesUiTextAndARenderTarget) {
   font->ReleaseTextures(device);
 }
 
+// Glyphs rasterised after an atlas went to the GPU reach its texture before they are
+// drawn, and the glyphs uploaded before stay.
+TEST_F(Offscreen, TextWithNewGlyphsShowsThemInTheSameFrame) {
+  GlesRenderDevice& device = *device_;
+  device.SetScreenSize(320, 240);
+  std::shared_ptr<Font> font = Font::Load(Font::FindDefaultPath(true));
+  ASSERT_TRUE(font->Valid());
+  auto draw = [&](const std::vector<TextLayout>& labels) {
+    FrameData frame;
+    const TextureHandle atlas = font->AtlasTexture(30, device);
+    for (const TextLayout& l : labels) frame.ui.AddText(l, atlas, {255, 255, 255, 255});
+    device.Render(frame);
+    Image shot;
+    EXPECT_TRUE(device.ReadPixels(shot));
+    window_->Present();
+    return shot;
+  };
+  const TextLayout first = TextLayout::Build(*font, "II", 30, TextAnchor::MiddleLeft, {20, 20, 280, 60});
+  const Image one = draw({first});
+  const int firstPixels = one.CountNear(Color32(255, 255, 255, 255), 60, 20, 20, 300, 80);
+  EXPECT_GT(firstPixels, 40);
+
+  const TextLayout second = TextLayout::Build(*font, "WM8", 30, TextAnchor::MiddleLeft, {20, 140, 280, 60});
+  const Image two = draw({first, second});
+  EXPECT_EQ(two.CountNear(Color32(255, 255, 255, 255), 60, 20, 20, 300, 80), firstPixels);
+  EXPECT_GT(two.CountNear(Color32(255, 255, 255, 255), 60, 20, 140, 300, 200), 3 * firstPixels / 2)
+      << "the new glyphs are drawn from the updated texture";
+
+  font->ReleaseTextures(device);
+  const Image again = draw({first, second});
+  EXPECT_EQ(again.CountNear(Color32(255, 255, 255, 255), 60, 20, 20, 300, 200),
+            two.CountNear(Color32(255, 255, 255, 255), 60, 20, 20, 300, 200))
+      << "a texture made again holds every glyph rasterised before";
+  font->ReleaseTextures(device);
+}
+
 TEST_F(Offscreen, TranslatesSdlEventsIntoPlatformEvents) {
   std::vector<PlatformEvent> drain;
   window_->PollEvents(drain);

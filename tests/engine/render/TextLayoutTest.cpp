@@ -136,7 +136,7 @@ TEST(Font, MissingFileLogsPathAndDrawsNothing) {
   EXPECT_EQ(font->Atlas(20), nullptr);
 }
 
-TEST(Font, AtlasIsBakedOncePerSize) {
+TEST(Font, AtlasIsMadeOncePerSize) {
   std::shared_ptr<Font> font = Font::Default(true);
   ASSERT_TRUE(font->Valid());
   const GlyphAtlas* a = font->Atlas(16);
@@ -147,7 +147,90 @@ TEST(Font, AtlasIsBakedOncePerSize) {
   EXPECT_TRUE(a->Find(0xE9).present);  // é
   EXPECT_GT(a->ascent, 0.0f);
   EXPECT_LT(a->descent, 0.0f);
-  EXPECT_FALSE(a->image.IsBlank());
+}
+
+// Pixels appear only for the glyphs a layout places, at their cell, and a glyph added
+// later changes neither the cells nor the pixels already there.
+TEST(Font, GlyphPixelsAreRasterisedWhenFirstPlaced) {
+  std::shared_ptr<Font> font = Font::Load(Font::FindDefaultPath(false));
+  ASSERT_TRUE(font->Valid());
+  GlyphAtlas* atlas = font->Atlas(40);
+  ASSERT_NE(atlas, nullptr);
+  auto blank = [&] { return std::all_of(atlas->coverage.begin(), atlas->coverage.end(), [](auto v) { return v == 0; }); };
+  EXPECT_TRUE(blank()) << "laying out an atlas rasterises nothing";
+  const float measured = TextLayout::MeasureWidth(*font, "AW", 40);
+  EXPECT_GT(measured, 40.0f);
+  EXPECT_TRUE(blank()) << "measuring needs metrics only";
+  EXPECT_EQ(atlas->version, 0u);
+
+  const GlyphInfo a = atlas->Find('A');
+  auto cellCoverage = [&](const GlyphInfo& g) {
+    int covered = 0;
+    for (int y = g.cell.y; y < g.cell.y + g.cellSize.y; ++y)
+      for (int x = g.cell.x; x < g.cell.x + g.cellSize.x; ++x) covered += atlas->CoverageAt(x, y) > 0;
+    return covered;
+  };
+  TextLayout::Build(*font, "A A", 40, TextAnchor::UpperLeft, {0, 0, 400, 60});
+  EXPECT_TRUE(atlas->Find('A').rasterised);
+  EXPECT_FALSE(atlas->Find('W').rasterised);
+  EXPECT_EQ(atlas->version, 1u) << "one glyph rasterised once, the space has no pixels";
+  const int coverageA = cellCoverage(a);
+  EXPECT_GT(coverageA, a.cellSize.x * a.cellSize.y / 8);
+  EXPECT_EQ(atlas->dirtyMin, glm::max(a.cell - 1, glm::ivec2(0))) << "the changed part: the cell and its gap";
+  EXPECT_EQ(atlas->dirtyMax, a.cell + a.cellSize + 1);
+  const std::vector<std::uint8_t> before = atlas->coverage;
+
+  const TextLayout later = TextLayout::Build(*font, "WAé", 40, TextAnchor::UpperLeft, {0, 0, 400, 60});
+  ASSERT_EQ(later.Glyphs().size(), 3u);
+  EXPECT_EQ(later.Glyphs()[1].uvMin, a.uvMin) << "cells never move";
+  EXPECT_EQ(cellCoverage(atlas->Find('A')), coverageA);
+  EXPECT_GT(cellCoverage(atlas->Find('W')), 0);
+  EXPECT_GT(cellCoverage(atlas->Find(0xE9)), 0);
+  int changedOutside = 0;
+  for (int y = 0; y < atlas->height; ++y) {
+    for (int x = 0; x < atlas->width; ++x) {
+      const bool inNew = [&] {
+        for (std::uint32_t cp : {std::uint32_t('W'), std::uint32_t(0xE9)}) {
+          const GlyphInfo& g = atlas->Find(cp);
+          if (x >= g.cell.x && y >= g.cell.y && x < g.cell.x + g.cellSize.x && y < g.cell.y + g.cellSize.y) return true;
+        }
+        return false;
+      }();
+      const std::size_t i = static_cast<std::size_t>(y) * atlas->width + x;
+      if (!inNew && atlas->coverage[i] != before[i]) ++changedOutside;
+    }
+  }
+  EXPECT_EQ(changedOutside, 0);
+}
+
+// Every glyph of the set has a cell inside the picture, and no two cells overlap, from
+// the smallest size to the largest.
+TEST(Font, AtlasCellsFitAndDoNotOverlap) {
+  for (int size : {4, 13, 64, 160}) {
+    std::shared_ptr<Font> font = Font::Load(Font::FindDefaultPath(true));
+    ASSERT_TRUE(font->Valid());
+    const GlyphAtlas* atlas = font->Atlas(size);
+    ASSERT_NE(atlas, nullptr);
+    std::vector<const GlyphInfo*> cells;
+    for (const GlyphInfo& g : atlas->latin)
+      if (g.present && g.cellSize.x > 0) cells.push_back(&g);
+    for (const auto& [cp, g] : atlas->extra)
+      if (g.present && g.cellSize.x > 0) cells.push_back(&g);
+    ASSERT_GT(cells.size(), 150u) << "size " << size;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const GlyphInfo& g = *cells[i];
+      EXPECT_GE(g.cell.x, 0);
+      EXPECT_GE(g.cell.y, 0);
+      EXPECT_LE(g.cell.x + g.cellSize.x, atlas->width) << "size " << size;
+      EXPECT_LE(g.cell.y + g.cellSize.y, atlas->height) << "size " << size;
+      for (size_t j = i + 1; j < cells.size(); ++j) {
+        const GlyphInfo& h = *cells[j];
+        const bool apart = g.cell.x + g.cellSize.x <= h.cell.x || h.cell.x + h.cellSize.x <= g.cell.x ||
+                           g.cell.y + g.cellSize.y <= h.cell.y || h.cell.y + h.cellSize.y <= g.cell.y;
+        ASSERT_TRUE(apart) << "size " << size << ": cells " << i << " and " << j << " overlap";
+      }
+    }
+  }
 }
 
 }  // namespace
