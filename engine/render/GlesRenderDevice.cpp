@@ -650,10 +650,12 @@ void GlesRenderDevice::Render(const FrameData& frame) {
   RenderQueue::SortCameras(frame, cameras_);
   queue_.BeginFrame(frame);
 
+  // Cameras drawing to the screen are skipped when the UI covers all of it.
+  const bool covered = frame.ui.CoversScreen(screen_);
   // The screen starts black unless its first camera clears all of it anyway.
   const CameraView* firstScreen = nullptr;
   for (const CameraView* c : cameras_) {
-    if (!c->target) {
+    if (!c->target && !covered) {
       firstScreen = c;
       break;
     }
@@ -667,7 +669,13 @@ void GlesRenderDevice::Render(const FrameData& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  for (const CameraView* camera : cameras_) DrawCamera(frame, *camera);
+  for (const CameraView* camera : cameras_) {
+    if (covered && !camera->target) {
+      ++stats_.coveredCameras;
+      continue;
+    }
+    DrawCamera(frame, *camera);
+  }
   // Lets a software rasteriser start on the 3D picture while the UI is prepared.
   if (!cameras_.empty() && !frame.ui.Empty()) glFlush();
   DrawUi(frame);
@@ -893,7 +901,8 @@ void GlesRenderDevice::DrawUi(const FrameData& frame) {
                GL_STREAM_DRAW);
   bool scissor = false;
   float lastFlip = -1.0f;
-  for (const UiBatch& b : ui.Batches()) {
+  for (const UiBatch& whole : ui.Batches()) {
+    const UiBatch b = ui.Visible(whole);
     if (b.count == 0) continue;
     if (b.clipped) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);

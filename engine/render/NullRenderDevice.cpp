@@ -129,7 +129,12 @@ void NullRenderDevice::Render(const FrameData& frame) {
   ++frames_;
   RenderQueue::SortCameras(frame, cameras_);
   queue_.BeginFrame(frame);
+  const bool covered = frame.ui.CoversScreen(screen_);
   for (const CameraView* camera : cameras_) {
+    if (covered && !camera->target) {
+      ++stats_.coveredCameras;
+      continue;
+    }
     glm::ivec2 size = screen_;
     if (camera->target) {
       size = RenderTargetSize(camera->target);
@@ -154,7 +159,8 @@ void NullRenderDevice::Render(const FrameData& frame) {
       stats_.triangles += 2 * n;
     }
   }
-  for (const UiBatch& b : frame.ui.Batches()) {
+  for (const UiBatch& whole : frame.ui.Batches()) {
+    const UiBatch b = frame.ui.Visible(whole);
     if (b.count == 0) continue;
     ++stats_.uiDraws;
     stats_.triangles += b.count / 3;

@@ -39,6 +39,7 @@ struct RenderStats {
   int particleDraws = 0;  // one per visible particle batch per camera
   int uiDraws = 0;        // one per non-empty UI batch
   int culledMeshes = 0;   // skipped: outside the view or not in the camera's mask
+  int coveredCameras = 0;  // screen cameras skipped: an opaque UI quad covered the screen (UiMesh)
   int particles = 0;
   std::int64_t triangles = 0;
   // GPU state changes (GlesRenderDevice only; 0 for the null device).

@@ -21,6 +21,25 @@ void UiMesh::Clear() {
   vertices_.clear();
   batches_.clear();
   clipped_ = false;
+  covered_ = false;
+  coverStart_ = 0;
+}
+
+bool UiMesh::CoversScreen(glm::ivec2 screen) const {
+  return covered_ && static_cast<float>(screen.x) <= screen_.x && static_cast<float>(screen.y) <= screen_.y;
+}
+
+UiBatch UiMesh::Visible(const UiBatch& batch) const {
+  UiBatch out = batch;
+  const std::uint32_t start = CoverStart();
+  const std::uint32_t end = batch.first + batch.count;
+  if (end <= start) {
+    out.count = 0;
+  } else if (batch.first < start) {
+    out.first = start;
+    out.count = end - start;
+  }
+  return out;
 }
 
 void UiMesh::SetClip(const ScreenRect& clip) {
@@ -81,6 +100,11 @@ void UiMesh::AddQuad(const ScreenRect& rect, glm::u8vec4 color, TextureHandle te
   PushQuad({rect.x, rect.y}, {rect.Right(), rect.Bottom()}, uv.min, uv.max, color);
   MarkUntextured(texture, from);
   batch.count += 6;
+  if (!texture && color.a == 255 && !clipped_ && screen_.x > 0 && screen_.y > 0 && rect.x <= 0 && rect.y <= 0 &&
+      rect.Right() >= screen_.x && rect.Bottom() >= screen_.y) {
+    covered_ = true;
+    coverStart_ = static_cast<std::uint32_t>(from);
+  }
 }
 
 void UiMesh::AddHorizontalFill(const ScreenRect& rect, float amount, bool fromRight, glm::u8vec4 color,

@@ -6,6 +6,12 @@
 // Coordinates are screen pixels (ScreenRect.h: top-left origin, y down). A UiMesh is
 // filled every frame (Clear keeps its memory); the helpers below make the quads and
 // fills the UI components need, or callers add their own triangles.
+//
+// Cover: once told the screen size (SetScreen), the mesh notes the last plain opaque
+// quad (no texture, alpha 255, not clipped) that covers the whole screen. Nothing
+// drawn before it can be seen, so devices skip the cameras drawing to the screen and
+// the UI geometry before it (Visible). Full-screen backgrounds of menus thus cost one
+// layer, however many screens lie below.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,6 +52,16 @@ enum class RadialOrigin { Top, Right, Bottom, Left };
 class UiMesh {
  public:
   void Clear();
+  // The screen the mesh is drawn on (pixels); kept by Clear. Until set, nothing covers.
+  void SetScreen(glm::vec2 size) { screen_ = size; }
+
+  // True when a quad added since Clear covers a whole screen of `screen` pixels.
+  bool CoversScreen(glm::ivec2 screen) const;
+  // First vertex of the covering quad; 0 without one.
+  std::uint32_t CoverStart() const { return covered_ ? coverStart_ : 0u; }
+  // The part of `batch` that can be seen: the vertices from CoverStart on (count 0
+  // when none of them are).
+  UiBatch Visible(const UiBatch& batch) const;
 
   // Clip rectangle for everything added until the next SetClip/ClearClip.
   void SetClip(const ScreenRect& clip);
@@ -91,6 +107,9 @@ class UiMesh {
   std::vector<UiBatch> batches_;
   bool clipped_ = false;
   ScreenRect clip_;
+  glm::vec2 screen_{0.0f};
+  bool covered_ = false;
+  std::uint32_t coverStart_ = 0;
 };
 
 }  // namespace fw

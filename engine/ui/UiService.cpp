@@ -94,6 +94,7 @@ void UiService::Build() {
   InvalidateTree();
   const UiTree& tree = Tree();
   mesh_.Clear();
+  mesh_.SetScreen(glm::vec2(screen_));
   tree.Populate(mesh_, resources_);
   if (meshListener_) meshListener_(mesh_);
 }

@@ -170,6 +170,44 @@ TEST_F(Offscreen, DrawsMeshesUiTextAndARenderTarget) {
   font->ReleaseTextures(device);
 }
 
+// A full-screen opaque UI quad: the screen shows it and what is drawn above it, the
+// camera below is not drawn, and a picture camera still fills the picture shown on top.
+TEST_F(Offscreen, ACoveringUiQuadHidesTheCameraBelowButNotAPictureAbove) {
+  GlesRenderDevice& device = *device_;
+  device.SetScreenSize(320, 240);
+  FrameData frame;
+  CameraView main;
+  main.view = CameraMath::ViewMatrix({0, 0, -4}, glm::quat(1, 0, 0, 0));
+  main.clearColor = {1, 0, 0, 1};
+  frame.cameras.push_back(main);
+  CameraView preview = main;
+  preview.clearColor = {0, 0, 1, 1};
+  preview.target = device.CreateRenderTarget(32, 32);
+  ASSERT_TRUE(preview.target);
+  frame.cameras.push_back(preview);
+  MeshDraw box;
+  box.mesh = device.BuiltinMesh(PrimitiveMesh::Box);
+  box.color = {1, 1, 0, 1};
+  box.unlit = true;
+  frame.meshes.push_back(box);
+
+  frame.ui.SetScreen({320, 240});
+  frame.ui.AddQuad({0, 0, 80, 80}, {255, 0, 255, 255});  // below the cover: never seen
+  frame.ui.AddQuad({0, 0, 320, 240}, {20, 30, 40, 255});
+  frame.ui.AddQuad({200, 20, 100, 100}, {255, 255, 255, 255}, device.RenderTargetTexture(preview.target));
+  device.Render(frame);
+  Image shot;
+  ASSERT_TRUE(device.ReadPixels(shot));
+  window_->Present();
+  EXPECT_EQ(shot.At(10, 10), Color32(20, 30, 40, 255)) << "the cover, not the quad below it";
+  EXPECT_EQ(shot.At(10, 230), Color32(20, 30, 40, 255)) << "the cover, not the camera's clear colour";
+  EXPECT_EQ(shot.At(205, 25), Color32(0, 0, 255, 255)) << "the picture camera's clear colour, shown above";
+  EXPECT_EQ(shot.At(250, 70), Color32(255, 255, 0, 255)) << "and its box";
+  EXPECT_EQ(device.Stats().cameras, 1);
+  EXPECT_EQ(device.Stats().coveredCameras, 1);
+  device.DestroyRenderTarget(preview.target);
+}
+
 // Glyphs rasterised after an atlas went to the GPU reach its texture before they are
 // drawn, and the glyphs uploaded before stay.
 TEST_F(Offscreen, TextWithNewGlyphsShowsThemInTheSameFrame) {

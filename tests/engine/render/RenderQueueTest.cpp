@@ -96,6 +96,84 @@ TEST_F(NullDeviceTest, UiBatchesMergeWhileTextureAndClipStay) {
   EXPECT_EQ(device_.Stats().drawCalls, 4) << "no camera: UI only";
 }
 
+// What covers the whole screen: only a plain opaque unclipped quad over all of it, and
+// the last one counts.
+TEST(UiMeshCover, OnlyAPlainOpaqueQuadOverTheWholeScreenCovers) {
+  const TextureHandle picture{1};
+  struct Case {
+    const char* what;
+    ScreenRect rect;
+    glm::u8vec4 color;
+    TextureHandle texture;
+    bool clipped;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"plain opaque, exactly the screen", {0, 0, 1280, 720}, {20, 20, 30, 255}, {}, false, true},
+      {"larger than the screen", {-10, -10, 1300, 740}, {20, 20, 30, 255}, {}, false, true},
+      {"translucent", {0, 0, 1280, 720}, {0, 0, 0, 254}, {}, false, false},
+      {"a picture (may be see-through)", {0, 0, 1280, 720}, {255, 255, 255, 255}, picture, false, false},
+      {"one pixel short", {0, 0, 1279, 720}, {20, 20, 30, 255}, {}, false, false},
+      {"moved down", {0, 1, 1280, 720}, {20, 20, 30, 255}, {}, false, false},
+      {"clipped", {0, 0, 1280, 720}, {20, 20, 30, 255}, {}, true, false},
+  };
+  for (const Case& c : cases) {
+    UiMesh mesh;
+    mesh.SetScreen({1280, 720});
+    mesh.AddQuad({10, 10, 50, 50}, {255, 0, 0, 255});
+    if (c.clipped) mesh.SetClip({0, 0, 640, 720});
+    mesh.AddQuad(c.rect, c.color, c.texture);
+    mesh.ClearClip();
+    mesh.AddQuad({100, 100, 50, 50}, {0, 255, 0, 255});
+    EXPECT_EQ(mesh.CoversScreen({1280, 720}), c.covers) << c.what;
+    EXPECT_EQ(mesh.CoverStart(), c.covers ? 6u : 0u) << c.what;
+  }
+
+  UiMesh mesh;
+  mesh.AddQuad({0, 0, 1280, 720}, {0, 0, 0, 255});
+  EXPECT_FALSE(mesh.CoversScreen({1280, 720})) << "without the screen size nothing covers";
+  mesh.SetScreen({1280, 720});
+  mesh.AddQuad({0, 0, 1280, 720}, {0, 0, 0, 255});
+  mesh.AddQuad({0, 0, 1280, 720}, {9, 9, 9, 255});
+  EXPECT_EQ(mesh.CoverStart(), 12u) << "the last covering quad hides the one before";
+  EXPECT_FALSE(mesh.CoversScreen({1920, 1080})) << "a bigger device screen is not covered";
+  mesh.Clear();
+  EXPECT_FALSE(mesh.CoversScreen({1280, 720}));
+  EXPECT_EQ(mesh.CoverStart(), 0u);
+}
+
+// Under a covering quad the devices draw neither the screen cameras nor the UI before
+// it; cameras drawing into pictures still run, since a picture may be shown above.
+TEST_F(NullDeviceTest, ACoveredScreenSkipsItsCamerasAndTheUiBelow) {
+  frame_.cameras.push_back(CameraAt({0, 0, -10}));
+  frame_.meshes.push_back(Box({0, 0, 0}));
+  CameraView preview = CameraAt({0, 0, -10});
+  preview.target = device_.CreateRenderTarget(64, 64);
+  frame_.cameras.push_back(preview);
+  const TextureHandle icon = device_.CreateTexture(Image::Filled(4, 4, Color32(255)));
+  UiMesh& ui = frame_.ui;
+  ui.SetScreen({1280, 720});
+  ui.AddQuad({0, 0, 100, 100}, {255, 255, 255, 255}, icon);  // below: hidden
+  ui.AddQuad({0, 0, 50, 50}, {255, 0, 0, 255});              // below, in the icon's batch
+  ui.AddQuad({0, 0, 1280, 720}, {10, 12, 16, 255});          // the cover, same batch
+  ui.AddQuad({20, 20, 40, 40}, {0, 255, 0, 255});
+  ui.AddQuad({0, 0, 100, 100}, {255, 255, 255, 255}, device_.RenderTargetTexture(preview.target));
+  ASSERT_EQ(ui.Batches().size(), 2u);
+
+  device_.Render(frame_);
+  const RenderStats& s = device_.Stats();
+  EXPECT_EQ(s.cameras, 1) << "only the picture camera";
+  EXPECT_EQ(s.coveredCameras, 1);
+  EXPECT_EQ(s.uiDraws, 2);
+  EXPECT_EQ(s.triangles, 12 + 2 + 2 + 2) << "the picture camera's box, then cover, green quad, picture";
+
+  ui.Clear();
+  ui.AddQuad({0, 0, 1280, 700}, {10, 12, 16, 255});
+  device_.Render(frame_);
+  EXPECT_EQ(device_.Stats().cameras, 2);
+  EXPECT_EQ(device_.Stats().coveredCameras, 0);
+}
+
 TEST(RenderQueue, OpaqueGroupedByStateTransparentFarToNear) {
   NullRenderDevice device;
   FrameData frame;
