@@ -1,6 +1,9 @@
 // The longest frame of a scripted walk through every menu screen, drawn by the GLES
 // renderer on an offscreen 1280x720 window (Mesa llvmpipe without a GPU). Each screen is
-// shown and held for 30 frames; every frame is an engine step, present and GPU finish.
+// shown over the ones before (none is closed, the hardest order for the renderer) and
+// held for 30 frames; every frame is an engine step, present and GPU finish. The first
+// frame of each screen in the first pass includes its pictures and the glyphs of its
+// labels.
 // Counters: longest_frame_ms (goal ≤ 16.7), longest_steady_frame_ms (leaving out the
 // two frames after each Show, which upload the screen's pictures and glyphs),
 // mean_frame_ms, frames.
