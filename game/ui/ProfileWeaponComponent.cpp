@@ -10,7 +10,11 @@ void ProfileWeaponComponent::Visit(fw::Archive& a) {
   a("LockedGo", LockedGo);
 }
 
-void ProfileWeaponComponent::Start() {
+void ProfileWeaponComponent::OnEnable() { Refresh(); }
+
+void ProfileWeaponComponent::Start() { Refresh(); }
+
+void ProfileWeaponComponent::Refresh() {
   if (!weapon) return;
   if (weaponIcon) weaponIcon->sprite = weapon->IconPath();
   if (LockedGo) LockedGo->SetActive(!weapon->IsOwned());

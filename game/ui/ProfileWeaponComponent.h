@@ -1,7 +1,8 @@
 #pragma once
 // ProfileWeaponComponent: a weapon icon of the profile screen, with a locked marker
-// while the weapon is not owned ("IsLocked" + Id is not "1"). Set up once, when it
-// first runs (Start).
+// while the weapon is not owned ("IsLocked" + Id is not "1"). Set up when it first
+// runs (Start) and again each time the screen shows it (OnEnable), so a weapon bought
+// or won since shows as owned.
 // Main thread only.
 #include <memory>
 
@@ -19,6 +20,10 @@ class ProfileWeaponComponent : public fw::Behaviour {
   fw::Ref<fw::ui::Image> weaponIcon;
   fw::Ref<fw::GameObject> LockedGo;
 
+  void OnEnable() override;
   void Start() override;
   void Visit(fw::Archive& a) override;
+
+ private:
+  void Refresh();
 };

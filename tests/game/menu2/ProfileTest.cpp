@@ -30,6 +30,25 @@ TEST_F(ProfileTest, FreshInstallShowsNoKillsAndOnlyTheFirstWeaponOwned) {
   }
 }
 
+TEST_F(ProfileTest, AWeaponOwnedSinceTheLastShowIsShownUnlocked) {
+  OpenMenu();
+  PlayerProfileWidget& p = *PlayerProfileWidget::Instance;
+  p.Show();
+  Frames(1);
+  const auto icons = p.playerProfileWidget->GetComponentsInChildren<ProfileWeaponComponent>(true);
+  const ProfileWeaponComponent* m4 = nullptr;
+  for (const ProfileWeaponComponent* icon : icons)
+    if (icon->weapon && icon->weapon->Id == "M4") m4 = icon;
+  ASSERT_NE(m4, nullptr);
+  EXPECT_TRUE(m4->LockedGo->activeSelf());
+  p.Hide();
+  Frames(1);
+  fw::Prefs::SetString(std::string(Weapon::kOwnedKeyPrefix) + "M4", "1");  // won from the daily reward
+  p.Show();
+  Frames(1);
+  EXPECT_FALSE(m4->LockedGo->activeSelf());
+}
+
 TEST_F(ProfileTest, ShowReadsTheStatisticsEachTimeAndBackHidesSilently) {
   OpenMenu();
   PlayerProfileWidget& p = *PlayerProfileWidget::Instance;
