@@ -8,6 +8,7 @@
 //   button->onClick.AddListener(this, [this] { Buy(); });
 //   button->onClick.RemoveListener(this);          // every listener of that owner
 //   button->onClick.RemoveAllListeners();
+//   button->onClick.ReplaceListeners(this, [this] { Buy(); });  // now the only one
 //
 // A listener added with an Object owner is silenced when the owner is destroyed.
 // Adding or removing during Invoke is safe: removed listeners are not called any more
@@ -64,6 +65,12 @@ class UiEvent {
   void RemoveAllListeners() {
     for (auto& l : listeners_) l.removed = true;
     Compact();
+  }
+  // Removes every listener, then adds `fn` for `owner`: the control has exactly this
+  // handler, however often a screen wires it (each OnEnable, say).
+  UiListenerId ReplaceListeners(const Object* owner, Fn fn) {
+    RemoveAllListeners();
+    return AddListener(owner, std::move(fn));
   }
   // Listeners that would be called now.
   int GetListenerCount() const {

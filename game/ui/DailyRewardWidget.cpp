@@ -33,8 +33,7 @@ void DailyRewardWidget::Awake() {
 
 void DailyRewardWidget::OnEnable() {
   if (backButton) {
-    backButton->onClick.RemoveAllListeners();
-    backButton->onClick.AddListener(this, [this] { BackButtonClicked(); });
+    backButton->onClick.ReplaceListeners(this, [this] { BackButtonClicked(); });
   }
   if (fw::ui::Button* claim = ClaimButtonOf(gameObject())) {
     claim->onClick.RemoveListener(this);

@@ -25,8 +25,7 @@ void GridCellComponent::Visit(fw::Archive& a) {
 
 void GridCellComponent::Start() {
   if (!button) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(this, [this] { TalentClickHandler(); });
+  button->onClick.ReplaceListeners(this, [this] { TalentClickHandler(); });
 }
 
 void GridCellComponent::OnEnable() { Refresh(); }

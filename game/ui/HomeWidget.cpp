@@ -56,8 +56,7 @@ void HomeWidget::Awake() {
 void HomeWidget::OnEnable() {
   auto bind = [this](const fw::Ref<fw::ui::Button>& button, void (HomeWidget::*handler)()) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   };
   bind(CompaignButton, &HomeWidget::CompaignButtonClicked);
   bind(ShopButton, &HomeWidget::ShopButtonClicked);

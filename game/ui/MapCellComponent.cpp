@@ -54,8 +54,7 @@ void MapCellComponent::UpdateMapCell(const Episode& shown) {
   episode = shown;
   if (episode.isUnlocked) {
     if (MapCell) {
-      MapCell->onClick.RemoveAllListeners();
-      MapCell->onClick.AddListener(this, [this] { ToggleEpisodeLevels(); });
+      MapCell->onClick.ReplaceListeners(this, [this] { ToggleEpisodeLevels(); });
     }
     MapLevels.clear();
     if (LevelsScrollContent) {
@@ -90,8 +89,7 @@ void MapCellComponent::UpdateMapCell(const Episode& shown) {
     if (EpisodeUnlockInfoText) EpisodeUnlockInfoText->set_text(episode.UnLockInfoString());
     if (watchVideoButton) {
       watchVideoButton->gameObject()->SetActive(true);
-      watchVideoButton->onClick.RemoveAllListeners();
-      watchVideoButton->onClick.AddListener(this, [this] { ShowAd(); });
+      watchVideoButton->onClick.ReplaceListeners(this, [this] { ShowAd(); });
     }
   }
   if (EpisodeNameText) EpisodeNameText->set_text("Episode " + std::to_string(episode.Id + 1));

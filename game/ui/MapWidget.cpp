@@ -42,8 +42,7 @@ void MapWidget::Awake() {
 
 void MapWidget::OnEnable() {
   if (!backButton) return;
-  backButton->onClick.RemoveAllListeners();
-  backButton->onClick.AddListener(this, [this] { BackButtonClicked(); });
+  backButton->onClick.ReplaceListeners(this, [this] { BackButtonClicked(); });
 }
 
 void MapWidget::OnDisable() {

@@ -63,8 +63,7 @@ void PausePopupWidget::Awake() {
 void PausePopupWidget::OnEnable() {
   auto bind = [this](const fw::Ref<fw::ui::Button>& button, void (PausePopupWidget::*handler)()) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   };
   bind(MusicButton, &PausePopupWidget::MusicButtonClicked);
   bind(SoundButton, &PausePopupWidget::SoundButtonClicked);
@@ -72,8 +71,7 @@ void PausePopupWidget::OnEnable() {
   bind(ReportButton, &PausePopupWidget::ReportProblemButtonClicked);
   bind(PrivacyButton, &PausePopupWidget::PrivacyButtonClicked);
   if (SensitivitySlider) {
-    SensitivitySlider->onValueChanged.RemoveAllListeners();
-    SensitivitySlider->onValueChanged.AddListener(this, [this](float v) { SensitivtyChangeEventHandler(v); });
+    SensitivitySlider->onValueChanged.ReplaceListeners(this, [this](float v) { SensitivtyChangeEventHandler(v); });
   }
   InitValues();
 }

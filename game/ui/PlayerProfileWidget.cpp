@@ -28,8 +28,7 @@ void PlayerProfileWidget::Awake() {
 
 void PlayerProfileWidget::OnEnable() {
   if (!BackButton) return;
-  BackButton->onClick.RemoveAllListeners();
-  BackButton->onClick.AddListener(this, [this] { BackButtonClickHandler(); });
+  BackButton->onClick.ReplaceListeners(this, [this] { BackButtonClickHandler(); });
 }
 
 void PlayerProfileWidget::OnDisable() {

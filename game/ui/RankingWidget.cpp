@@ -36,8 +36,7 @@ void RankingWidget::Awake() {
 void RankingWidget::OnEnable() {
   auto bind = [this](const fw::Ref<fw::ui::Button>& button, void (RankingWidget::*handler)()) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   };
   bind(BackButton, &RankingWidget::BackButtonClickHandler);
   bind(TalentButton, &RankingWidget::RefreshButtonClickHandler);

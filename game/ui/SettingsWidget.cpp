@@ -65,8 +65,7 @@ void SettingsWidget::Awake() {
 void SettingsWidget::OnEnable() {
   auto bind = [this](const fw::Ref<fw::ui::Button>& button, void (SettingsWidget::*handler)()) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   };
   bind(MusicButton, &SettingsWidget::MusicButtonClicked);
   bind(SoundButton, &SettingsWidget::SoundButtonClicked);
@@ -75,8 +74,7 @@ void SettingsWidget::OnEnable() {
   bind(PrivacyButton, &SettingsWidget::PrivacyButtonClicked);
   bind(BackButton, &SettingsWidget::BackButtonClicked);
   if (SensitivitySlider) {
-    SensitivitySlider->onValueChanged.RemoveAllListeners();
-    SensitivitySlider->onValueChanged.AddListener(this, [this](float v) { SensitivtyChangeEventHandler(v); });
+    SensitivitySlider->onValueChanged.ReplaceListeners(this, [this](float v) { SensitivtyChangeEventHandler(v); });
   }
   InitValues();
 }

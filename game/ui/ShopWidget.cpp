@@ -91,8 +91,7 @@ void ShopWidget::InitializeWeapons(int gunIndex) {
     fw::Prefs::SetInt(Constants::ISFIRSTPLAY, 1);
   }
   if (BackButton) {
-    BackButton->onClick.RemoveAllListeners();
-    BackButton->onClick.AddListener(this, [this] { BackButtonClickHandler(); });
+    BackButton->onClick.ReplaceListeners(this, [this] { BackButtonClickHandler(); });
   }
   if (!content) return;
   fw::Transform* parent = content->transform();

@@ -41,12 +41,10 @@ void TalentsWidget::Awake() {
 
 void TalentsWidget::OnEnable() {
   if (BackButton) {
-    BackButton->onClick.RemoveAllListeners();
-    BackButton->onClick.AddListener(this, [this] { BackButtonClickHandler(); });
+    BackButton->onClick.ReplaceListeners(this, [this] { BackButtonClickHandler(); });
   }
   if (UpgradeButton) {
-    UpgradeButton->onClick.RemoveAllListeners();
-    UpgradeButton->onClick.AddListener(this, [this] { UpgradeButtonClickHandler(); });
+    UpgradeButton->onClick.ReplaceListeners(this, [this] { UpgradeButtonClickHandler(); });
   }
   Refresh();
 }

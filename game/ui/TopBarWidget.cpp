@@ -79,12 +79,10 @@ void TopBarWidget::ForEachButton(F&& f) {
 void TopBarWidget::OnEnable() {
   ForEachButton([this](const fw::Ref<fw::ui::Button>& button, void (TopBarWidget::*handler)()) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(this, [this, handler] { (this->*handler)(); });
+    button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   });
   if (moreGameNoBtn) {
-    moreGameNoBtn->onClick.RemoveAllListeners();
-    moreGameNoBtn->onClick.AddListener(this, [this] {
+    moreGameNoBtn->onClick.ReplaceListeners(this, [this] {
       NoButtonClickMoreGamesPanel();
       if (moreGamesPanel) moreGamesPanel->SetActive(false);
     });

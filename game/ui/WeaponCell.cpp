@@ -24,7 +24,6 @@ void WeaponCell::Init(std::shared_ptr<Weapon> shown) {
   const size_t type = static_cast<size_t>(weapon->Type);
   if (type < WeaponType.size() && WeaponType[type]) WeaponType[type]->SetActive(true);
   if (gunButton) {
-    gunButton->onClick.RemoveAllListeners();
-    gunButton->onClick.AddListener(this, [this] { OnGunButtonClicked.Invoke(this); });
+    gunButton->onClick.ReplaceListeners(this, [this] { OnGunButtonClicked.Invoke(this); });
   }
 }

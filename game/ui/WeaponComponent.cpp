@@ -28,8 +28,7 @@ void WeaponComponent::Start() {
   }
   if (LockedGo) LockedGo->SetActive(false);
   if (weaponButton) {
-    weaponButton->onClick.RemoveAllListeners();
-    weaponButton->onClick.AddListener(this, [this] { SelectWeapon(); });
+    weaponButton->onClick.ReplaceListeners(this, [this] { SelectWeapon(); });
   }
   OnGunSelectionChanged.Remove(this);
   OnGunSelectionChanged.Add(this, [this](const Weapon& selected) { OnSelectionChanged(selected); });

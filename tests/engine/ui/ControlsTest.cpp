@@ -54,6 +54,13 @@ TEST_F(ControlsTest, ListenersAfterRepeatedAddAndRemoveAreCalledOncePerClick) {
   EXPECT_EQ(b->onClick.GetListenerCount(), 0);
   UiService::Click(b->gameObject());
   EXPECT_EQ(calls, (std::map<std::string, int>{{"A", 3}, {"B", 2}, {"C", 1}}));
+
+  // Replacing, as a screen does on every enable, leaves exactly one handler.
+  b->onClick.AddListener([&] { ++calls["E"]; });
+  for (int enable = 0; enable < 3; ++enable) b->onClick.ReplaceListeners(b, [&] { ++calls["F"]; });
+  EXPECT_EQ(b->onClick.GetListenerCount(), 1);
+  UiService::Click(b->gameObject());
+  EXPECT_EQ(calls, (std::map<std::string, int>{{"A", 3}, {"B", 2}, {"C", 1}, {"F", 1}}));
 }
 
 TEST_F(ControlsTest, ListenersMayRemoveThemselvesAndDeadOwnersAreSilent) {
