@@ -97,9 +97,12 @@ TEST_F(MessagesTest, EventListenersAreBoundToOwners) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");
   Lines heard;
-  scored.Add(a, [&](int n) { heard.push_back("a" + std::to_string(n)); });
-  scored.Add(b, [&](int n) { heard.push_back("b" + std::to_string(n)); });
-  scored.Add(a, [&](int n) { heard.push_back("a'" + std::to_string(n)); });
+  // Appending, not "a" + std::to_string(n): g++ 12 at -O3 warns falsely (-Wrestrict)
+  // about the string insert that form uses.
+  auto hear = [&](const char* who, int n) { heard.push_back(std::string(who).append(std::to_string(n))); };
+  scored.Add(a, [&](int n) { hear("a", n); });
+  scored.Add(b, [&](int n) { hear("b", n); });
+  scored.Add(a, [&](int n) { hear("a'", n); });
   scored.Invoke(1);
   scored.Remove(a);
   scored.Invoke(2);
