@@ -240,7 +240,6 @@ TextureHandle Font::AtlasTexture(int pixelSize, RenderDevice& device) {
   if (atlas->texture && to.x > from.x && to.y > from.y) {
     device.UpdateTextureRegion(atlas->texture, from, atlas->Pixels(from, to - from));
   }
-  atlas->textureVersion = atlas->version;
   atlas->dirtyMin = {atlas->width, atlas->height};
   atlas->dirtyMax = {0, 0};
   return atlas->texture;

@@ -902,7 +902,7 @@ void GlesRenderDevice::DrawUi(const FrameData& frame) {
   bool scissor = false;
   float lastFlip = -1.0f;
   for (const UiBatch& whole : ui.Batches()) {
-    const UiBatch b = ui.Visible(whole);
+    const UiBatch b = ui.Visible(whole, screen_);
     if (b.count == 0) continue;
     if (b.clipped) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);

@@ -66,11 +66,9 @@ struct GlyphAtlas {
   glm::ivec2 usedMin{0};
   glm::ivec2 usedMax{0};
 
-  // GPU copy of `image` (Font::AtlasTexture); `device` is the one that owns it, and
-  // `textureVersion` the `version` it shows.
+  // GPU copy of the picture (Font::AtlasTexture); `device` is the one that owns it.
   TextureHandle texture;
   const RenderDevice* device = nullptr;
-  std::uint32_t textureVersion = 0;
 };
 
 }  // namespace fw

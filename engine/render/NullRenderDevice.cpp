@@ -160,7 +160,7 @@ void NullRenderDevice::Render(const FrameData& frame) {
     }
   }
   for (const UiBatch& whole : frame.ui.Batches()) {
-    const UiBatch b = frame.ui.Visible(whole);
+    const UiBatch b = frame.ui.Visible(whole, screen_);
     if (b.count == 0) continue;
     ++stats_.uiDraws;
     stats_.triangles += b.count / 3;

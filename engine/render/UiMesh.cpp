@@ -29,9 +29,9 @@ bool UiMesh::CoversScreen(glm::ivec2 screen) const {
   return covered_ && static_cast<float>(screen.x) <= screen_.x && static_cast<float>(screen.y) <= screen_.y;
 }
 
-UiBatch UiMesh::Visible(const UiBatch& batch) const {
+UiBatch UiMesh::Visible(const UiBatch& batch, glm::ivec2 screen) const {
   UiBatch out = batch;
-  const std::uint32_t start = CoverStart();
+  const std::uint32_t start = CoverStart(screen);
   const std::uint32_t end = batch.first + batch.count;
   if (end <= start) {
     out.count = 0;

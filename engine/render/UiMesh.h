@@ -57,11 +57,11 @@ class UiMesh {
 
   // True when a quad added since Clear covers a whole screen of `screen` pixels.
   bool CoversScreen(glm::ivec2 screen) const;
-  // First vertex of the covering quad; 0 without one.
-  std::uint32_t CoverStart() const { return covered_ ? coverStart_ : 0u; }
-  // The part of `batch` that can be seen: the vertices from CoverStart on (count 0
-  // when none of them are).
-  UiBatch Visible(const UiBatch& batch) const;
+  // First vertex of the quad covering a screen of `screen` pixels; 0 without one.
+  std::uint32_t CoverStart(glm::ivec2 screen) const { return CoversScreen(screen) ? coverStart_ : 0u; }
+  // The part of `batch` that can be seen on a screen of `screen` pixels: the vertices
+  // from CoverStart on (count 0 when none of them are).
+  UiBatch Visible(const UiBatch& batch, glm::ivec2 screen) const;
 
   // Clip rectangle for everything added until the next SetClip/ClearClip.
   void SetClip(const ScreenRect& clip);

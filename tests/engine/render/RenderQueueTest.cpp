@@ -126,7 +126,7 @@ TEST(UiMeshCover, OnlyAPlainOpaqueQuadOverTheWholeScreenCovers) {
     mesh.ClearClip();
     mesh.AddQuad({100, 100, 50, 50}, {0, 255, 0, 255});
     EXPECT_EQ(mesh.CoversScreen({1280, 720}), c.covers) << c.what;
-    EXPECT_EQ(mesh.CoverStart(), c.covers ? 6u : 0u) << c.what;
+    EXPECT_EQ(mesh.CoverStart({1280, 720}), c.covers ? 6u : 0u) << c.what;
   }
 
   UiMesh mesh;
@@ -135,11 +135,15 @@ TEST(UiMeshCover, OnlyAPlainOpaqueQuadOverTheWholeScreenCovers) {
   mesh.SetScreen({1280, 720});
   mesh.AddQuad({0, 0, 1280, 720}, {0, 0, 0, 255});
   mesh.AddQuad({0, 0, 1280, 720}, {9, 9, 9, 255});
-  EXPECT_EQ(mesh.CoverStart(), 12u) << "the last covering quad hides the one before";
+  EXPECT_EQ(mesh.CoverStart({1280, 720}), 12u) << "the last covering quad hides the one before";
   EXPECT_FALSE(mesh.CoversScreen({1920, 1080})) << "a bigger device screen is not covered";
+  EXPECT_EQ(mesh.CoverStart({1920, 1080}), 0u) << "so the UI below the quad is drawn there";
+  ASSERT_EQ(mesh.Batches().size(), 1u);
+  EXPECT_EQ(mesh.Visible(mesh.Batches()[0], {1920, 1080}).count, 18u);
+  EXPECT_EQ(mesh.Visible(mesh.Batches()[0], {1280, 720}).count, 6u);
   mesh.Clear();
   EXPECT_FALSE(mesh.CoversScreen({1280, 720}));
-  EXPECT_EQ(mesh.CoverStart(), 0u);
+  EXPECT_EQ(mesh.CoverStart({1280, 720}), 0u);
 }
 
 // Under a covering quad the devices draw neither the screen cameras nor the UI before
