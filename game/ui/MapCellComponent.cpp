@@ -1,11 +1,10 @@
 #include "game/ui/MapCellComponent.h"
 
-#include <cstdio>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/core/NumberText.h"
 #include "game/sdk/LumoAdsManager.h"
 #include "game/sdk/PlaceholderName.h"
 #include "game/ui/MapWidget.h"
@@ -41,9 +40,7 @@ void MapCellComponent::Visit(fw::Archive& a) {
 }
 
 std::string MapCellComponent::ProgressLabel(float fraction) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%.7g", static_cast<double>(fraction * 100.0f));
-  return std::string("Completed\n") + number + "%";
+  return "Completed\n" + NumberText::General(fraction * 100.0f, 7) + "%";
 }
 
 std::string MapCellComponent::EpisodePicturePath(int episodeId) {

@@ -63,7 +63,8 @@ class MapCellComponent : public fw::Behaviour {
   void OnRewardedVideoResult(const std::string& adState, const std::string& adTag);
 
   // "Completed\n{0}%" with {0} = fraction × 100 in general form (at most seven
-  // significant digits: "30", "33.33333").
+  // significant digits, halves away from zero, always with ".": "30", "33.33334";
+  // NumberText::General).
   static std::string ProgressLabel(float fraction);
   // The episode's picture: the asset "Episodes/" + Id in the picture folder.
   static std::string EpisodePicturePath(int episodeId);

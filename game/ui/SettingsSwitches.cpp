@@ -1,10 +1,9 @@
 #include "game/ui/SettingsSwitches.h"
 
-#include <cstdio>
-
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameConfiguration.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/core/NumberText.h"
 
 namespace {
 std::string Label(const char* prefix, bool on) { return std::string(prefix) + (on ? "On" : "Off"); }
@@ -52,8 +51,4 @@ float SettingsSwitches::Sensitivity() { return fw::Prefs::GetFloat(kSensitivityK
 
 void SettingsSwitches::SetSensitivity(float value) { fw::Prefs::SetFloat(kSensitivityKey, value); }
 
-std::string SettingsSwitches::SensitivityLabel(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "X%.2f", static_cast<double>(value));
-  return text;
-}
+std::string SettingsSwitches::SensitivityLabel(float value) { return "X" + NumberText::Fixed(value, 2); }

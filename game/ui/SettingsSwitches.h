@@ -37,6 +37,7 @@ class SettingsSwitches {
   static float Sensitivity();
   // Stores the value.
   static void SetSensitivity(float value);
-  // "X" + the value with two decimals ("X0.75").
+  // "X" + the value with two decimals, halves away from zero ("X0.75", "X0.13" at
+  // 0.125), always with "." (NumberText::Fixed).
   static std::string SensitivityLabel(float value);
 };
