@@ -17,6 +17,7 @@ class AudioService : public EngineService {
   AudioService();
   ~AudioService() override;
   void EndFrame() override;
+  int Order() const override { return ServiceOrder::kAudio; }
 
   // The current engine's device (made on first use).
   static AudioDevice& Device();

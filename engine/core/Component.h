@@ -7,8 +7,11 @@
 //   OnEnable     after Awake, and each time the Behaviour becomes enabled and active.
 //   Start        once, before the first Update, after every Awake of the scene that
 //                was loaded with it. Look up other objects here.
-//   FixedUpdate  every physics step (none while the time scale is 0).
-//   OnTriggerEnter / OnTriggerExit   after the physics step that found the contact.
+//   FixedUpdate  every fixed step, before the physics step (no steps while the time
+//                scale is 0; Time::deltaTime is then fixedDeltaTime).
+//   OnTriggerEnter / OnTriggerExit   in the same fixed step, after the physics step
+//                that found the contact began or ended: contacts are gathered during
+//                the step and delivered once it is over, never from inside it.
 //   Update       every frame while enabled and active.
 //   LateUpdate   every frame after all Updates, routines and scheduled calls.
 //   OnDisable    when disabled or deactivated, and before OnDestroy.
@@ -18,7 +21,9 @@
 // Start or per-frame call.
 //
 // Per-frame calls are opt-in: only types that override Update, LateUpdate or
-// FixedUpdate are put in the frame lists. Overrides must be public.
+// FixedUpdate are put in the frame lists. Overrides must be public. They run by the
+// type's execution order (FW_COMPONENT(T, order), lower first), then in the order the
+// components were enabled.
 #include <string>
 
 #include "engine/core/Object.h"

@@ -20,8 +20,9 @@ std::map<std::string, TypeInfo*>& Types() {
 }
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& name, TypeInfo& info) {
+void ComponentRegistry::Register(const std::string& name, TypeInfo& info, int executionOrder) {
   info.name = name;
+  info.executionOrder = executionOrder;
   Types()[name] = &info;
 }
 

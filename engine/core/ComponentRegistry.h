@@ -1,6 +1,8 @@
 #pragma once
 // ComponentRegistry: component types by name, for scene files.
-//   FW_COMPONENT(MyComponent);   // once, in MyComponent.cpp
+//   FW_COMPONENT(MyComponent);        // once, in MyComponent.cpp
+//   FW_COMPONENT(PlayerInput, -100);  // with an execution order: its Update, LateUpdate
+//                                     // and FixedUpdate run before those of order 0
 // TypeInfoOf<T>() gives the type's facts whether or not it is registered.
 #include <cxxabi.h>
 
@@ -43,15 +45,18 @@ TypeInfo& TypeInfoOf() {
 
 class ComponentRegistry {
  public:
-  // Also makes `name` the type's name in logs and saved files.
-  static void Register(const std::string& name, TypeInfo& info);
+  // Also makes `name` the type's name in logs and saved files, and `executionOrder`
+  // the type's place in the per-frame calls.
+  static void Register(const std::string& name, TypeInfo& info, int executionOrder = 0);
   // Null when no type of that name is registered.
   static const TypeInfo* Find(const std::string& name);
   static std::vector<std::string> Names();
 
   template <class T>
   struct Registrar {
-    explicit Registrar(const char* name) { Register(name, TypeInfoOf<T>()); }
+    explicit Registrar(const char* name, int executionOrder = 0) {
+      Register(name, TypeInfoOf<T>(), executionOrder);
+    }
   };
 };
 
@@ -59,6 +64,7 @@ class ComponentRegistry {
 
 #define FW_COMPONENT_CONCAT2(a, b) a##b
 #define FW_COMPONENT_CONCAT(a, b) FW_COMPONENT_CONCAT2(a, b)
-// Registers a component type under its C++ name for scene files.
-#define FW_COMPONENT(T) \
-  static ::fw::ComponentRegistry::Registrar<T> FW_COMPONENT_CONCAT(fw_registrar_, __LINE__){#T}
+// Registers a component type under its C++ name for scene files, optionally with an
+// execution order (default 0).
+#define FW_COMPONENT(T, ...) \
+  static ::fw::ComponentRegistry::Registrar<T> FW_COMPONENT_CONCAT(fw_registrar_, __LINE__){#T __VA_OPT__(, ) __VA_ARGS__}

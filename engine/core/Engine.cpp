@@ -1,8 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
@@ -21,6 +23,7 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineOptions options) : options_(options) {
   time_.fixedDeltaTime = options.fixedDeltaTime;
   time_.maximumDeltaTime = options.maximumDeltaTime;
+  time_.maximumFixedSteps = std::max(options.maximumFixedSteps, 1);
   active_ = std::make_unique<Scene>("Untitled", -1);
   active_->live_ = true;
   kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -41,7 +44,11 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
+  // Services last, newest first: a service may use the ones that existed before it.
+  tearingDownServices_ = true;
   serviceOrder_.clear();
+  servicesToJoin_.clear();
+  for (auto it = serviceCreation_.rbegin(); it != serviceCreation_.rend(); ++it) services_.erase(*it);
   services_.clear();
   g_current = previous_;
 }
@@ -63,16 +70,30 @@ Scene* Engine::creationScene() const { return creationScene_ ? creationScene_ : 
 void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> s) {
   EngineService* raw = s.get();
   services_[type] = std::move(s);
-  serviceOrder_.push_back(raw);
-  std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
-                   [](EngineService* a, EngineService* b) { return a->Order() < b->Order(); });
+  serviceCreation_.push_back(type);
+  servicesToJoin_.push_back({raw, raw->Order(), type.name()});
+}
+
+void Engine::RefuseDuringTeardown(const char* typeName) const {
+  if (!tearingDownServices_) return;
+  std::fprintf(stderr, "fatal: service %s asked for while the engine's services are torn down\n", typeName);
+  std::abort();
 }
 
 void Engine::ForServices(void (EngineService::*phase)()) {
-  // A snapshot: a service made during this phase re-sorts the list and joins from
-  // the next phase on, so no service runs twice or is skipped.
-  const std::vector<EngineService*> order = serviceOrder_;
-  for (EngineService* s : order) (s->*phase)();
+  // Services made since the last phase join here, in their place. The list is not
+  // changed while a phase runs (new services wait in servicesToJoin_), so no service
+  // runs twice or is skipped, and a steady frame allocates nothing.
+  if (!servicesToJoin_.empty()) {
+    for (const ServiceSlot& s : servicesToJoin_) {
+      auto at = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), s, [](const ServiceSlot& a, const ServiceSlot& b) {
+        return a.order != b.order ? a.order < b.order : std::strcmp(a.typeName, b.typeName) < 0;
+      });
+      serviceOrder_.insert(at, s);
+    }
+    servicesToJoin_.clear();
+  }
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) (serviceOrder_[i].service->*phase)();
 }
 
 // Frame -----------------------------------------------------------------------------
@@ -91,21 +112,8 @@ void Engine::Step(float realSeconds) {
   time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime
                                                 : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 
-  if (time_.timeScale > 0) {
-    time_.fixedAccumulator += time_.deltaTime;
-    int steps = 0;
-    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < 64) {
-      time_.fixedAccumulator -= time_.fixedDeltaTime;
-      ++steps;
-      time_.inFixedStep = true;
-      ForServices(&EngineService::FixedStep);
-      RunList(fixed_, &Component::FixedUpdate, &Component::fixedSlot_);
-      ForServices(&EngineService::AfterFixedStep);
-      time_.inFixedStep = false;
-    }
-    if (steps == 64) time_.fixedAccumulator = 0;
-  }
-
+  RunStarts();  // a component's first FixedUpdate comes after its Start, too
+  RunFixedSteps();
   RunStarts();
   RunList(update_, &Component::Update, &Component::updateSlot_);
   RunRoutines(false);
@@ -129,6 +137,28 @@ void Engine::Step(float realSeconds) {
   ForServices(&EngineService::EndFrame);
 }
 
+void Engine::RunFixedSteps() {
+  if (time_.timeScale <= 0) return;  // a paused game runs no physics at all
+  time_.fixedAccumulator += time_.deltaTime;
+  // Half a microsecond of slack: 0.1 s of frames is five 0.02 s steps, not four.
+  constexpr double kSlack = 5e-7;
+  int steps = 0;
+  while (time_.fixedAccumulator + kSlack >= time_.fixedDeltaTime) {
+    if (steps == time_.maximumFixedSteps) {
+      // The backlog is dropped, less than one step is kept.
+      time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, static_cast<double>(time_.fixedDeltaTime));
+      break;
+    }
+    time_.fixedAccumulator = std::max(0.0, time_.fixedAccumulator - time_.fixedDeltaTime);
+    ++steps;
+    time_.inFixedStep = true;
+    RunList(fixed_, &Component::FixedUpdate, &Component::fixedSlot_);
+    ForServices(&EngineService::FixedStep);
+    ForServices(&EngineService::AfterFixedStep);
+    time_.inFixedStep = false;
+  }
+}
+
 void Engine::RunFor(float seconds, float frameSeconds) {
   double end = time_.unscaledTime + seconds - 1e-9;
   while (time_.unscaledTime < end && !quit_) Step(frameSeconds);
@@ -139,8 +169,9 @@ void Engine::RunFor(float seconds, float frameSeconds) {
 void Engine::RegisterFrameCalls(Component* c) {
   auto add = [c](FrameList& list, int Component::*slot) {
     if (c->*slot >= 0) return;
-    c->*slot = static_cast<int>(list.items.size());
-    list.items.push_back(c);
+    auto& items = list.byOrder[c->type_->executionOrder];
+    c->*slot = static_cast<int>(items.size());
+    items.push_back(c);
   };
   if (c->type_->hasUpdate) add(update_, &Component::updateSlot_);
   if (c->type_->hasLateUpdate) add(late_, &Component::lateSlot_);
@@ -150,7 +181,7 @@ void Engine::RegisterFrameCalls(Component* c) {
 void Engine::UnregisterFrameCalls(Component* c) {
   auto remove = [c](FrameList& list, int Component::*slot) {
     if (c->*slot < 0) return;
-    list.items[static_cast<size_t>(c->*slot)] = nullptr;
+    list.byOrder[c->type_->executionOrder][static_cast<size_t>(c->*slot)] = nullptr;
     c->*slot = -1;
     list.dirty = true;
   };
@@ -160,25 +191,31 @@ void Engine::UnregisterFrameCalls(Component* c) {
 }
 
 void Engine::RunList(FrameList& list, void (Component::*call)(), int Component::*slot) {
-  const size_t n = list.items.size();  // components added now start next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (!c || !c->started_ || c->pendingDestroy_) continue;
-    (c->*call)();
+  // Map nodes stay put when a call adds an order; vectors are read by index because
+  // a call may enable components (they join at the end of their order's list).
+  for (auto& [order, items] : list.byOrder) {
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = items[i];
+      if (!c || !c->started_ || c->pendingDestroy_) continue;
+      (c->*call)();
+    }
   }
   CompactList(list, slot);
 }
 
 void Engine::CompactList(FrameList& list, int Component::*slot) {
   if (!list.dirty) return;
-  size_t w = 0;
-  for (size_t r = 0; r < list.items.size(); ++r) {
-    Component* c = list.items[r];
-    if (!c) continue;
-    c->*slot = static_cast<int>(w);
-    list.items[w++] = c;
+  for (auto& [order, items] : list.byOrder) {
+    size_t w = 0;
+    for (size_t r = 0; r < items.size(); ++r) {
+      Component* c = items[r];
+      if (!c) continue;
+      c->*slot = static_cast<int>(w);
+      items[w++] = c;
+    }
+    items.resize(w);
   }
-  list.items.resize(w);
   list.dirty = false;
 }
 

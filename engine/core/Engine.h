@@ -5,18 +5,24 @@
 // One engine is current at a time (the program's, or a test's). Step() runs one
 // frame, in this order:
 //   1. BeginFrame services (input)
-//   2. time: deltaTime from the frame length and the time scale
-//   3. fixed steps from the accumulator (none at time scale 0): FixedStep services
-//      (physics), FixedUpdate, AfterFixedStep services (trigger events)
-//   4. pending Start calls, then Update
-//   5. routines, scheduled calls (Invoke), delayed destroys, Update services
+//   2. time: deltaTime from the frame length (clamped to maximumDeltaTime) and the
+//      time scale
+//   3. pending Start calls, then fixed steps from the accumulator of game time: none
+//      at time scale 0, at most maximumFixedSteps per frame (the backlog beyond that
+//      is dropped). Each step: FixedUpdate, then the FixedStep services (the physics
+//      step), then the AfterFixedStep services (buffered trigger and collision events)
+//   4. Start calls of components enabled since, then Update
+//   5. routines, scheduled calls (Invoke), then the Update services in their order
 //      (delayed calls, countdown timers)
 //   6. LateUpdate
 //   7. end-of-frame routines
 //   8. Render services
-//   9. destroys
+//   9. destroys: delayed destroys that came due, then every queued destroy
 //  10. a pending scene load
 //  11. EndFrame services
+// Per-frame component calls (Update, LateUpdate, FixedUpdate) run by the type's
+// execution order (lower first, see ComponentRegistry.h), then in the order the
+// components were enabled. Services run within each phase by their Order().
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +44,9 @@ class Scene;
 struct EngineOptions {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
+  // Fixed steps one frame may run; a longer backlog is dropped, so a slow frame
+  // cannot make the next one slower still.
+  int maximumFixedSteps = 8;
   bool headless = true;
 };
 
@@ -71,11 +80,14 @@ class Engine {
   bool quitRequested() const { return quit_; }
   int exitCode() const { return exitCode_; }
 
-  // A service of type T (an EngineService), made on first use.
+  // A service of type T (an EngineService), made on first use. A service made during
+  // a phase takes part from the next phase on. Fatal while the services are being
+  // torn down (a service must not ask for one that may already be gone).
   template <class T>
   T& Service() {
     auto it = services_.find(typeid(T));
     if (it == services_.end()) {
+      RefuseDuringTeardown(typeid(T).name());
       auto s = std::make_unique<T>();
       T* raw = s.get();
       AddService(typeid(T), std::move(s));
@@ -94,6 +106,7 @@ class Engine {
     double time = 0, unscaledTime = 0, realtime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
     float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    int maximumFixedSteps = 8;
     double fixedAccumulator = 0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
@@ -121,8 +134,9 @@ class Engine {
   void SetCreationScene(Scene* scene) { creationScene_ = scene; }
 
  private:
+  // Components with a per-frame call, by execution order, then by enabling.
   struct FrameList {
-    std::vector<Component*> items;
+    std::map<int, std::vector<Component*>> byOrder;
     bool dirty = false;
   };
   struct RoutineEntry {
@@ -144,8 +158,15 @@ class Engine {
     double due;
   };
 
+  struct ServiceSlot {
+    EngineService* service;
+    int order;
+    const char* typeName;
+  };
   void AddService(std::type_index type, std::unique_ptr<EngineService> s);
+  void RefuseDuringTeardown(const char* typeName) const;
   void ForServices(void (EngineService::*phase)());
+  void RunFixedSteps();
   static void RunList(FrameList& list, void (Component::*call)(), int Component::*slot);
   static void CompactList(FrameList& list, int Component::*slot);
   void RunStarts();
@@ -172,7 +193,10 @@ class Engine {
   bool quit_ = false;
   int exitCode_ = 0;
   std::map<std::type_index, std::unique_ptr<EngineService>> services_;
-  std::vector<EngineService*> serviceOrder_;
+  std::vector<std::type_index> serviceCreation_;  // creation order, for teardown
+  std::vector<ServiceSlot> serviceOrder_;         // the order phases run in
+  std::vector<ServiceSlot> servicesToJoin_;       // made since the last phase began
+  bool tearingDownServices_ = false;
   Engine* previous_ = nullptr;
 };
 

@@ -17,6 +17,7 @@ class PrefabStore : public EngineService {
  public:
   PrefabStore();
   ~PrefabStore() override;
+  int Order() const override { return ServiceOrder::kPrefabs; }
   // The template of the prefab file at `assetPath`; throws DataError when the file
   // is missing or broken.
   GameObject* Get(const std::string& assetPath);

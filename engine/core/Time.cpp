@@ -12,9 +12,13 @@ Engine::TimeState& T() { return Engine::Current().time(); }
 float Time::time() { return static_cast<float>(T().time); }
 float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float Time::unscaledDeltaTime() { return T().inFixedStep ? fixedUnscaledDeltaTime() : T().unscaledDeltaTime; }
 float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
+float Time::fixedUnscaledDeltaTime() {
+  const auto& t = T();
+  return t.timeScale > 0 ? t.fixedDeltaTime / t.timeScale : t.fixedDeltaTime;
+}
 void Time::set_fixedDeltaTime(float seconds) { T().fixedDeltaTime = std::max(seconds, 0.0001f); }
 float Time::timeScale() { return T().timeScale; }
 void Time::set_timeScale(float scale) { T().timeScale = std::max(scale, 0.0f); }

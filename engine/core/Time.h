@@ -8,6 +8,9 @@
 //   smoothDeltaTime   deltaTime smoothed over recent frames
 //   fixedDeltaTime    length of one physics step in game time (settable; bullet time
 //                     scales it); steps run from an accumulator of game time
+//   fixedUnscaledDeltaTime  the real time one physics step stands for:
+//                     fixedDeltaTime / timeScale (fixedDeltaTime at scale 0, when no
+//                     steps run); inside FixedUpdate unscaledDeltaTime is this value
 //   realtimeSinceStartup  unscaled time since start (with a fixed frame length in
 //                     headless runs, so simulated runs are repeatable)
 //   frameCount        frames started so far
@@ -24,6 +27,7 @@ class Time {
   static float smoothDeltaTime();
   static float fixedDeltaTime();
   static void set_fixedDeltaTime(float seconds);
+  static float fixedUnscaledDeltaTime();
   static float timeScale();
   // Negative values are treated as 0.
   static void set_timeScale(float scale);

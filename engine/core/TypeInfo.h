@@ -19,6 +19,9 @@ struct TypeInfo {
   bool hasUpdate = false;
   bool hasLateUpdate = false;
   bool hasFixedUpdate = false;
+  // Per-frame calls run by this number, lower first (input readers below 0, cameras
+  // above); 0 unless the type's registration gives one.
+  int executionOrder = 0;
   // The methods callable by name (SendMessage, Invoke); null when it offers none.
   const MethodTable* methods = nullptr;
 };

@@ -36,7 +36,7 @@ namespace fw {
 class InputService final : public EngineService {
  public:
   // Runs before every other service of the input phase.
-  static constexpr int kOrder = -1000;
+  static constexpr int kOrder = ServiceOrder::kInput;
   static constexpr int kMouseButtons = 5;
 
   // Queues an event for the next frame. Window events (quit, resize, focus gained)

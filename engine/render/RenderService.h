@@ -44,7 +44,7 @@ class RenderSettings;
 class RenderService final : public EngineService {
  public:
   // After the UI service (which builds its mesh in the same phase) and the others.
-  static constexpr int kOrder = 1000;
+  static constexpr int kOrder = ServiceOrder::kRender;
 
   RenderService();
   ~RenderService() override;

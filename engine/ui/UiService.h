@@ -42,7 +42,7 @@ class Canvas;
 
 class UiService final : public EngineService {
  public:
-  static constexpr int kOrder = InputService::kOrder + 100;
+  static constexpr int kOrder = ServiceOrder::kUi;
   static constexpr float kHelperFrameSeconds = 1.0f / 60.0f;
 
   UiService();

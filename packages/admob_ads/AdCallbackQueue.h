@@ -35,6 +35,7 @@ class AdCallbackQueue : public EngineService {
   static int Pending();
 
   void Update() override;
+  int Order() const override { return ServiceOrder::kAdCallbacks; }
 
  private:
   struct Entry {

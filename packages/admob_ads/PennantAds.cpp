@@ -9,6 +9,7 @@ namespace {
 
 class PennantState : public EngineService {
  public:
+  int Order() const override { return ServiceOrder::kAdState; }
   std::string appId;
 };
 

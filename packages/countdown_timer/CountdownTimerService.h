@@ -23,6 +23,7 @@ class CountdownTimerService : public EngineService {
   int RunningCount() const;
 
   void Update() override;
+  int Order() const override { return ServiceOrder::kCountdownTimers; }
 
  private:
   std::vector<std::shared_ptr<CountdownTimer>> timers_;

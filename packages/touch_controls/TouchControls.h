@@ -96,7 +96,7 @@ class TouchControls : public EngineService {
 
   // EngineService: evaluates every name once per frame, after the other input services.
   void BeginFrame() override;
-  int Order() const override { return 100; }
+  int Order() const override { return ServiceOrder::kTouchControls; }
 
  private:
   struct NameHash {

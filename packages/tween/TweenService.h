@@ -23,6 +23,7 @@ class TweenService : public EngineService {
   int PendingCount() const;
 
   void Update() override;
+  int Order() const override { return ServiceOrder::kTween; }
 
  private:
   struct Call {

@@ -19,6 +19,7 @@ class IMarqueeListener;
 
 class MarqueeState : public EngineService {
  public:
+  int Order() const override { return ServiceOrder::kAdState; }
   struct Placement {
     bool ready = false;
     unsigned generation = 0;
