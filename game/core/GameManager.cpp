@@ -11,6 +11,7 @@
 #include "game/core/GStateSerializer.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/MissionEvents.h"
+#include "game/sdk/LumoAdsManager.h"
 #include "packages/unity_ads/MarqueeAds.h"
 
 FW_COMPONENT(GameManager);
@@ -46,7 +47,11 @@ void GameManager::Awake() {
   } else {
     fw::Log::Error("GameManager: the campaign has no level at episode 0, level 0");
   }
-  InitializeUnityAds();
+  if (LumoAdsManager::AdsConfigurationSettled()) {
+    InitializeUnityAds();
+  } else {
+    StartCoroutine(InitializeUnityAdsWhenSettled());
+  }
 }
 
 void GameManager::OnEnable() {
@@ -191,6 +196,11 @@ fw::Routine GameManager::StartLevel(int sceneIndex) {
 }
 
 // Ads ---------------------------------------------------------------------------------
+
+fw::Routine GameManager::InitializeUnityAdsWhenSettled() {
+  co_await fw::WaitUntil(&LumoAdsManager::AdsConfigurationSettled);
+  InitializeUnityAds();
+}
 
 void GameManager::InitializeUnityAds() {
   const bool wellFormed = unityGameId.size() == 7 &&

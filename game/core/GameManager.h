@@ -6,8 +6,16 @@
 // Lifecycle
 //   Awake      first instance: publish `Instance`, keep the object across loads, remember
 //              the scene's campaign as the built-in list, make episode 0 / level 0
-//              current, initialise the UNITY ad network. A later copy: keep across
-//              loads and destroy itself (it gets no OnEnable and saves nothing).
+//              current, initialise the UNITY ad network (below). A later copy: keep
+//              across loads and destroy itself (it gets no OnEnable and saves nothing).
+//
+// The UNITY network initialises once per process and ignores later calls, so the
+// ads manager's set-up with the configured id and test mode must come first. This
+// manager's initialisation (unityGameId, test mode on) therefore waits until the ads
+// configuration is settled (LumoAdsManager::AdsConfigurationSettled: downloaded,
+// the built-in text used, ads disabled, or no ads manager): at once in Awake when it
+// already is, otherwise in the first frame after, checked once per frame. No frame
+// waits for it.
 //   OnEnable   listen to MissionEvents::OnPlayerWon (the mission tracker's
 //              TargetHandler::OnPlayerWon); restore progress from "GState".
 //   OnDisable  stop listening.
@@ -103,9 +111,10 @@ class GameManager : public fw::Behaviour {
   // Copies the records at the current positions into currentEpisode / currentLevel.
   void RefreshCurrent();
   bool IsLevelPosition(int episode, int level) const;
-  // Seam for the UNITY ad network's SDK: initialisation with `unityGameId` and test
-  // mode on. Checks the id's form; the SDK call itself is not connected yet.
+  // The UNITY ad network's SDK initialised with `unityGameId` and test mode on.
+  // Checks the id's form first.
   void InitializeUnityAds();
+  fw::Routine InitializeUnityAdsWhenSettled();
 
   std::vector<Episode> builtInEpisodes_;  // the scene's campaign, kept for restoring
   fw::RoutineId levelStart_ = 0;

@@ -122,6 +122,11 @@ fw::Routine LumoAdsManager::FirstRun() {
   downloadFinished_ = true;
 }
 
+bool LumoAdsManager::AdsConfigurationSettled() {
+  const LumoAdsManager* manager = Instance();
+  return !manager || !manager->isActiveAndEnabled() || manager->DownloadFinished();
+}
+
 void LumoAdsManager::OnDestroy() {
   fw::MarqueeAds::RemoveListener(this);
   CrossPromoInterstitial::_onAdLoaded.Remove(this);

@@ -189,6 +189,13 @@ class LumoAdsManager : public fw::Behaviour, public fw::IMarqueeListener {
 
   // True once the first-run download has ended (whatever its outcome).
   bool DownloadFinished() const { return downloadFinished_; }
+  // True when no ads configuration is still on its way: there is no manager (see
+  // Instance), the manager is inactive or disabled (it downloads nothing), or its
+  // first-run download has ended — configuration downloaded, built-in text used, ads
+  // disabled, or nothing configured. Until then the networks are not set up, and
+  // code that sets up a network itself waits for this so the configured ids win.
+  // Cost: a walk over the loaded objects while no manager is registered.
+  static bool AdsConfigurationSettled();
 
  private:
   fw::Routine FirstRun();
