@@ -6,20 +6,25 @@
 //
 // The same list serves scene files, Instantiate (save the template, load the copy)
 // and debugging dumps. Supported field types: bool, int, int64_t, float, double,
-// std::string, enums (as integers), glm::vec2/3/4 (arrays), glm::quat (Euler degrees
-// [x, y, z]), std::vector<T>, records with `template <class A> void Visit(A&)`,
+// std::string, enums (as integers; only named values), LayerMask (a list of layer names
+// or a number), glm::vec2/3/4 (arrays), glm::quat (Euler degrees [x, y, z]), std::vector<T>, records with `template <class A> void Visit(A&)`,
 // Ref<T> to objects and components (scene files: a path "Root/Child", null or ""
 // for none; a prefab: {"prefab": "prefabs/X.json"}), and std::shared_ptr<T> assets
 // for types with a loader (Assets::RegisterLoader; files name them by path).
 //
-// Loading: a missing key keeps the field's default; a value of the wrong type or an
-// unknown key throws DataError with the file, JSON path and what was expected.
+// Loading: a missing key keeps the field's default; a value of the wrong type, out of
+// the field's range (an integer that does not fit, a number beyond float, an enum
+// value without a name) or an unknown key throws DataError with the file, JSON path
+// and what was expected.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +32,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
+#include "engine/core/EnumValues.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 
 namespace fw {
@@ -106,10 +113,20 @@ struct ArchiveValue<bool> {
   static void Save(Archive&, Json& j, const bool& v) { j = v; }
 };
 
+namespace detail {
+// Whether a JSON integer fits T (nlohmann keeps values above INT64_MAX as unsigned).
+template <class T>
+bool IntegerFits(const Json& j) {
+  return j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
+}
+}  // namespace detail
+
 template <class T>
 struct ArchiveValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(Archive& a, const Json& j, T& v) {
-    if (!j.is_number_integer()) a.Fail("an integer");
+    if (!j.is_number_integer() || !detail::IntegerFits<T>(j))
+      a.Fail("an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+             std::to_string(std::numeric_limits<T>::max()));
     v = j.get<T>();
   }
   static void Save(Archive&, Json& j, const T& v) { j = v; }
@@ -119,18 +136,40 @@ template <class T>
 struct ArchiveValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(Archive& a, const Json& j, T& v) {
     if (!j.is_number()) a.Fail("a number");
-    v = j.get<T>();
+    const T read = j.get<T>();
+    if (!std::isfinite(read)) a.Fail("a number within the range of the field");
+    v = read;
   }
   static void Save(Archive&, Json& j, const T& v) { j = v; }
 };
 
+// Enumerations travel as their integer values; only named values are accepted.
 template <class T>
 struct ArchiveValue<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Load(Archive& a, const Json& j, T& v) {
     if (!j.is_number_integer()) a.Fail("an integer (enumeration value)");
+    const bool named = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(EnumValues<T>::kMax) &&
+                                                    EnumValues<T>::Contains(j.get<std::int64_t>())
+                                              : EnumValues<T>::Contains(j.get<std::int64_t>());
+    if (!named) a.Fail("one of the enumeration's values" + ValueList());
     v = static_cast<T>(j.get<std::underlying_type_t<T>>());
   }
   static void Save(Archive&, Json& j, const T& v) { j = static_cast<std::underlying_type_t<T>>(v); }
+
+ private:
+  static std::string ValueList() {
+    std::string list;
+    for (int i = EnumValues<T>::kMin; i <= EnumValues<T>::kMax; ++i)
+      if (EnumValues<T>::Contains(i)) list += (list.empty() ? " (" : ", ") + std::to_string(i);
+    return list.empty() ? list : list + ")";
+  }
+};
+
+// Layer masks: a list of layer names of build.json, or a 32-bit number.
+template <>
+struct ArchiveValue<LayerMask> {
+  static void Load(Archive& a, const Json& j, LayerMask& v);
+  static void Save(Archive& a, Json& j, const LayerMask& v);
 };
 
 template <>

@@ -8,6 +8,7 @@
 
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,7 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineOptions options) : options_(options) {
+  BuildSettings::LayerNames();
   time_.fixedDeltaTime = options.fixedDeltaTime;
   time_.maximumDeltaTime = options.maximumDeltaTime;
   time_.maximumFixedSteps = std::max(options.maximumFixedSteps, 1);

@@ -52,6 +52,8 @@ struct EngineOptions {
 
 class Engine {
  public:
+  // Reads the asset root's build.json, so layer names hold from the first frame on (a
+  // broken file is reported by the first scene load).
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;

@@ -97,7 +97,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, con
     if (j.contains("layer")) {
       const Json& l = j["layer"];
       int layer = -1;
-      if (l.is_number_integer()) layer = l.get<int>();
+      if (l.is_number_integer() && detail::IntegerFits<int>(l)) layer = l.get<int>();
       if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
       if (layer < 0 || layer > 31) fail(path + "/layer", "a layer number 0..31 or a layer name of build.json");
       raw->layer_ = layer;

@@ -20,6 +20,7 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   static void LoadScene(const std::string& sceneName);
   static Scene* GetActiveScene();
+  // Both read assets/build.json (BuildSettings) and throw DataError when it is broken.
   static int sceneCountInBuildSettings();
   // Scene file path (relative to the asset folder) of a build index; empty if none.
   static std::string ScenePath(int buildIndex);

@@ -44,7 +44,7 @@ CameraView Camera::View() const {
     case ClearFlags::Nothing: v.clear = ClearMode::None; break;
   }
   v.clearColor = backgroundColor;
-  v.cullingMask = static_cast<std::uint32_t>(cullingMask);
+  v.cullingMask = cullingMask.value;
   v.target = targetTexture();
   return v;
 }

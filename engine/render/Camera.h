@@ -25,6 +25,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/FrameData.h"
@@ -48,8 +49,8 @@ class Camera : public Behaviour {
   glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height of the screen, 0..1
   ClearFlags clearFlags = ClearFlags::SolidColor;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-  std::int64_t cullingMask = -1;  // bit i: layer i is drawn; -1 all
-  int targetWidth = 0;            // render to picture when both are above 0
+  LayerMask cullingMask = LayerMask::Everything();  // the layers drawn
+  int targetWidth = 0;  // render to picture when both are above 0
   int targetHeight = 0;
   Ref<ui::RawImage> targetRawImage;
 

@@ -1,8 +1,11 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/engine/core/SceneFiles.h"
 
@@ -23,6 +26,27 @@ class Spawnerish : public Behaviour {
   }
 };
 FW_COMPONENT(Spawnerish);
+
+// One field of each checked kind: sizes, speeds, modes and layer masks.
+class Tuned : public Behaviour {
+ public:
+  enum class Mode { Off = 0, On = 1, Auto = 2 };
+  int size = 14;
+  float speed = 1.0f;
+  Mode mode = Mode::Off;
+  LayerMask mask = LayerMask::Everything();
+  void Visit(Archive& a) override {
+    a("size", size);
+    a("speed", speed);
+    a("mode", mode);
+    a("mask", mask);
+  }
+};
+FW_COMPONENT(Tuned);
+
+std::string TunedScene(const std::string& fields) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Tuned", "fields": )" + fields + "}]}]}";
+}
 
 TEST(SceneFileTest, LoadsFieldsTransformsLayersPrefabsAndTexts) {
   Engine engine;
@@ -100,10 +124,10 @@ TEST(SceneFileTest, PlacedPrefabsBuildInPlaceWithTheirOwnPaths) {
 
 TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
   struct Case {
-    const char* name;
-    const char* text;
-    const char* path;      // expected JSON path
-    const char* expected;  // part of what was expected
+    std::string name;
+    std::string text;
+    std::string path;      // expected JSON path
+    std::string expected;  // part of what was expected
   };
   std::vector<Case> cases = {
       {"not JSON", "{\"objects\": [", "/", "valid JSON"},
@@ -123,7 +147,28 @@ TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
       {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer", "0..31"},
       {"deep child error", R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"position": [1, 2]}}]}]})",
        "/objects/0/children/0/transform/position", "3 numbers"},
+      // Values out of their field's range.
+      {"layer 2^63", R"({"objects": [{"name": "A", "layer": 9223372036854775808}]})", "/objects/0/layer", "0..31"},
+      {"layer -2^63", R"({"objects": [{"name": "A", "layer": -9223372036854775808}]})", "/objects/0/layer", "0..31"},
+      {"layer 2^32", R"({"objects": [{"name": "A", "layer": 4294967296}]})", "/objects/0/layer", "0..31"},
   };
+  // Fields of Tuned: {fields, JSON path below fields/, part of what was expected}.
+  const std::vector<std::array<std::string, 3>> fieldCases = {
+      {R"({"size": 1099511627776})", "size", "an integer from -2147483648 to 2147483647"},
+      {R"({"size": 18446744073709551615})", "size", "an integer from"},
+      {R"({"speed": 1e300})", "speed", "within the range"},
+      {R"({"mode": 12345})", "mode", "one of the enumeration's values (0, 1, 2)"},
+      {R"({"mode": -7})", "mode", "one of the enumeration's values"},
+      {R"({"mode": 3})", "mode", "one of the enumeration's values"},
+      {R"({"mode": 18446744073709551615})", "mode", "one of the enumeration's values"},
+      {R"({"mask": ["Default", "Nope"]})", "mask/1", "no layer is named \"Nope\""},
+      {R"({"mask": [8]})", "mask/0", "a layer name"},
+      {R"({"mask": 4294967296})", "mask", "a 32-bit number"},
+      {R"({"mask": -2147483649})", "mask", "a 32-bit number"},
+      {R"({"mask": "Default"})", "mask", "a list of layer names"},
+  };
+  for (const auto& [fields, at, expected] : fieldCases)
+    cases.push_back({"Tuned " + fields, TunedScene(fields), "/objects/0/components/0/fields/" + at, expected});
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     Engine engine;
@@ -144,6 +189,52 @@ TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
     EXPECT_NE(GameObject::Find("Good"), nullptr) << "the running scene stays";
     EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
     EXPECT_TRUE(Journal().empty()) << "no callback ran for the broken scene";
+  }
+}
+
+TEST(SceneFileTest, LayerMasksAreListsOfLayerNamesOrNumbers) {
+  // build.json here names Default 0, UI 5 and Player 8.
+  const std::vector<std::pair<std::string, std::uint32_t>> cases = {
+      {R"(["Default", "Player"])", 0x101u},
+      {R"(["UI", "UI"])", 1u << 5},
+      {"[]", 0u},
+      {"-1", 0xFFFFFFFFu},
+      {"4294967295", 0xFFFFFFFFu},
+      {"-161", 0xFFFFFF5Fu},
+      {"8192", 1u << 13},
+      {"-2147483648", 0x80000000u},
+  };
+  for (const auto& [mask, bits] : cases) {
+    SCOPED_TRACE(mask);
+    Engine engine;
+    SceneFiles files;
+    files.Write("scenes/a.json", TunedScene(R"({"mask": )" + mask + "}"));
+    files.Build({"scenes/a.json"});
+    engine.LoadSceneNow(0);
+    Tuned* t = GameObject::Find("A")->GetComponent<Tuned>();
+    EXPECT_EQ(t->mask.value, bits);
+    // A copy keeps the mask.
+    EXPECT_EQ(GameObject::Instantiate(t->gameObject())->GetComponent<Tuned>()->mask, t->mask);
+  }
+}
+
+TEST(SceneFileTest, LayerMasksAreWrittenAsNamesWhenEveryLayerHasOne) {
+  Engine engine;
+  SceneFiles files;
+  files.Build({});
+  const std::vector<std::pair<LayerMask, Json>> cases = {
+      {LayerMask::Of(0) | LayerMask::Of(8), Json::array({"Default", "Player"})},
+      {LayerMask::Nothing(), Json::array()},
+      {LayerMask::Of(8) | LayerMask::Of(13), Json(8448)},
+      {LayerMask::Everything(), Json(-1)},
+  };
+  for (const auto& [mask, written] : cases) {
+    Tuned t;
+    t.mask = mask;
+    Json j = Json::object();
+    Archive save(Archive::Mode::Save, j, nullptr, "dump", "");
+    t.Visit(save);
+    EXPECT_EQ(j["mask"], written) << j.dump();
   }
 }
 

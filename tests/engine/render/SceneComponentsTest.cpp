@@ -73,7 +73,7 @@ class SceneRender : public ::testing::Test {
 
 TEST_F(SceneRender, MeshRenderersAreDrawnWhileEnabledActiveAndInTheCameraMask) {
   Camera* cam = MakeCamera("Cam");
-  cam->cullingMask = ~(std::int64_t{1} << 9);
+  cam->cullingMask = ~LayerMask::Of(9);
   MeshRenderer* a = MakeMesh("A", {0, 0, 0});
   MeshRenderer* b = MakeMesh("B", {2, 0, 0}, PrimitiveMesh::Sphere);
   MeshRenderer* hidden = MakeMesh("Hidden", {-2, 0, 0});
