@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 
@@ -107,7 +108,25 @@ void UiService::BeginFrame() {
   lastFrame_ = frame;
   inFrame_ = true;
   InvalidateTree();
-  events_.Process(Engine::Current().Service<InputService>());
+  const InputService& input = Engine::Current().Service<InputService>();
+  events_.Process(input);
+  const bool escape = input.GetKeyDown("escape");
+  const bool back = input.GetKeyDown("ac back") || input.GetGamepadButtonDown("b");
+  if (escape || back) GoBack(!back);
+}
+
+void UiService::GoBack(bool escapeOnly) {
+  InvalidateTree();  // the pointers' handlers may have changed the UI
+  const UiTree& tree = Tree();
+  const std::vector<UiNode>& nodes = tree.Nodes();
+  for (std::size_t i = nodes.size(); i-- > tree.TopLayerStart();) {
+    auto* target = nodes[i].object->GetComponent<BackKeyTarget>();
+    if (!target || !target->enabled()) continue;
+    if (escapeOnly && !target->escapeKey) return;
+    target->GoBack();
+    InvalidateTree();
+    return;
+  }
 }
 
 void UiService::Render() {

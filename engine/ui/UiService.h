@@ -5,6 +5,8 @@
 // Each frame:
 //   input phase   (after InputService) pointers are hit-tested against the UI as it
 //                 stands and the controls' handlers run (button clicks included);
+//                 then the back key (Escape, Android back, pad B) goes to the topmost
+//                 BackKeyTarget;
 //   render phase  (before services of order 0) the UI is placed again and its
 //                 geometry built into Mesh(), then the mesh listener is called. A
 //                 render service reads Mesh() in its own Render, or sets the listener.
@@ -113,6 +115,8 @@ class UiService final : public EngineService {
 
  private:
   void Build();
+  // The back key went down this frame; `escapeOnly`: by Escape alone.
+  void GoBack(bool escapeOnly);
   // The centre of a shown element, or false (with a warning naming `what`).
   bool HelperTarget(GameObject* element, const char* what, glm::vec2& centre);
   bool Hits(glm::vec2 point, const GameObject* element);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,6 +21,9 @@ void UiTree::Clear() {
   graphics_.clear();
   viewports_.clear();
   hooks_.clear();
+  lifted_.clear();
+  liftOrder_ = 0;
+  topLayerStart_ = 0;
 }
 
 void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
@@ -28,9 +32,20 @@ void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
     Visit(canvas->gameObject(), nullptr, canvas, screen);
   }
+  // Modal layers, lowest first; layers met inside one join the queue.
+  while (!lifted_.empty()) {
+    auto next = std::min_element(lifted_.begin(), lifted_.end(),
+                                 [](const Lifted& a, const Lifted& b) { return a.order < b.order; });
+    const Lifted layer = *next;
+    lifted_.erase(next);
+    topLayerStart_ = nodes_.size();
+    liftOrder_ = layer.order;
+    Visit(layer.object, layer.hasParent ? &layer.parent : nullptr, layer.canvas, screen, true);
+  }
+  liftOrder_ = 0;
 }
 
-void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen) {
+void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen, bool lifted) {
   if (!object->activeInHierarchy() || object->IsPendingDestroy()) return;
   const glm::vec3 s3 = object->transform()->localScale;
   if (std::abs(s3.x) < UiLayout::kMinScale || std::abs(s3.y) < UiLayout::kMinScale) return;
@@ -44,6 +59,7 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
   CanvasGroup* group = nullptr;
   ScrollRect* scroll = nullptr;
   bool mask = false;
+  const ModalLayer* layer = nullptr;
   const size_t firstHook = hooks_.size();
   for (const auto& owned : object->components()) {
     Component* c = owned.get();
@@ -57,12 +73,26 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
       if (ub->IsRaycastTarget()) node.raycastTarget = true;
       if (auto* g = dynamic_cast<Graphic*>(ub)) graphics_.push_back(g);
       if (auto* sr = dynamic_cast<ScrollRect*>(ub)) scroll = sr;
+      if (auto* m = dynamic_cast<ModalLayer*>(ub)) layer = m;
       hooks_.push_back(ub);
     } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
       if (!group) group = cg;
     } else if (dynamic_cast<RectMask*>(c)) {
       mask = true;
     }
+  }
+  if (layer && !lifted) {
+    // Its turn comes after everything else; a layer inside another one stays above it.
+    graphics_.resize(node.firstGraphic);
+    hooks_.resize(firstHook);
+    Lifted waiting;
+    waiting.object = object;
+    if (parent) waiting.parent = *parent;
+    waiting.hasParent = parent != nullptr;
+    waiting.canvas = canvas;
+    waiting.order = std::max(layer->shownOrder(), liftOrder_);
+    lifted_.push_back(waiting);
+    return;
   }
   node.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - node.firstGraphic;
 

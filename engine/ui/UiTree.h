@@ -8,6 +8,8 @@
 // The node list serves hit-testing (Raycast: the last node in drawing order under
 // the point is the topmost) and drawing (Populate). Nodes hold plain pointers: a list
 // is valid until scene code runs again (rebuild it then).
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -37,6 +39,9 @@ class UiTree {
   const std::vector<Graphic*>& Graphics() const { return graphics_; }
   // The node of `object`, or null when it is not shown.
   const UiNode* Find(const GameObject* object) const;
+  // Index in Nodes() of the topmost modal layer's element (what the back key and the
+  // focus may reach starts there); 0 when no modal layer is shown.
+  std::size_t TopLayerStart() const { return topLayerStart_; }
 
   // The topmost element at `point` that takes pointer input (a raycast target, not
   // below a canvas group that lets pointers through, inside its clip); null for none.
@@ -47,12 +52,24 @@ class UiTree {
   void Populate(UiMesh& mesh, UiResources& resources) const;
 
  private:
-  void Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen);
+  // A modal layer met in the walk, placed after everything else.
+  struct Lifted {
+    GameObject* object = nullptr;
+    UiNode parent;
+    bool hasParent = false;
+    Canvas* canvas = nullptr;
+    std::uint64_t order = 0;
+  };
+  // `lifted`: the object is a modal layer being placed in its own turn.
+  void Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen, bool lifted = false);
 
   std::vector<UiNode> nodes_;
   std::vector<Graphic*> graphics_;
   std::vector<const GameObject*> viewports_;  // scroll views' viewports met so far
   std::vector<UiBehaviour*> hooks_;           // OnUiLayout calls of the elements being visited
+  std::vector<Lifted> lifted_;                // modal layers waiting for their turn
+  std::uint64_t liftOrder_ = 0;               // order of the layer being placed
+  std::size_t topLayerStart_ = 0;
 };
 
 }  // namespace fw::ui

@@ -1,9 +1,11 @@
 #include "packages/admob_ads/AdOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -47,6 +49,8 @@ GameObject* AdOverlay::FullScreen(const std::string& name, const std::string& ca
   auto* image = page->AddComponent<ui::Image>();
   image->color = {0.07f, 0.08f, 0.11f, 1.0f};
   image->raycastTarget = true;
+  page->AddComponent<ui::ModalLayer>();
+  page->AddComponent<ui::BackKeyTarget>();
   AddLabel(page, "Caption", caption, 40, {0.5f, 0.0f}, {0.0f, 120.0f}, {1000.0f, 80.0f});
   return root;
 }

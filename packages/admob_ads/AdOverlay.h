@@ -7,7 +7,9 @@
 //                                         screen anchor ((0,0) top-left … (1,1)
 //                                         bottom-right); a width of 0 spans the screen
 //   FullScreen(name, caption)             an opaque full-screen page that takes every
-//                                         pointer press, with a caption at its top
+//                                         pointer press, with a caption at its top; a
+//                                         modal layer (above every pop-up shown before
+//                                         it) whose BackKeyTarget lists no button yet
 //   AddButton(page, name, label, anchor, offset)   a 220 × 70 button on the page
 //
 // Objects are made in the current engine's active scene; a running engine is

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "packages/admob_ads/AdOverlay.h"
@@ -22,6 +23,8 @@ AdVideoOverlay* AdVideoOverlay::Create(const std::string& rootName, const std::s
   video->skip_ = skip->gameObject();
   video->close_ = close->gameObject();
   close->gameObject()->SetActive(false);
+  // The back key skips while the video runs and closes it afterwards.
+  if (auto* back = page->GetComponent<ui::BackKeyTarget>()) back->buttons = {Ref<ui::Button>(skip), Ref<ui::Button>(close)};
   skip->onClick.AddListener(video, [video] { video->Skip(); });
   close->onClick.AddListener(video, [video] { video->Close(); });
   video->countdown_->set_text(std::to_string(static_cast<int>(std::ceil(video->durationSeconds))) + " s");

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Button.h"
 #include "packages/admob_ads/AdCallbackQueue.h"
 #include "packages/admob_ads/AdOverlay.h"
@@ -44,6 +45,7 @@ void PennantInterstitial::Show() {
   GameObject* root = AdOverlay::FullScreen(kOverlayName, caption);
   GameObject* page = root->transform()->children().front()->gameObject();
   ui::Button* close = AdOverlay::AddButton(page, "Close", "Close", {1.0f, 0.0f}, {-40.0f, 40.0f});
+  if (auto* back = page->GetComponent<ui::BackKeyTarget>()) back->buttons = {Ref<ui::Button>(close)};
   std::weak_ptr<int> alive = alive_;
   close->onClick.AddListener(root, [this, alive] {
     if (!alive.expired()) Close();

@@ -3,9 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -42,6 +44,7 @@ GameObject* MessageBoxPlugin::showAlertBox(const PopupContext& context, const st
   GameObject::DontDestroyOnLoad(box);
   auto* canvas = box->AddComponent<ui::Canvas>();
   canvas->sortOrder = kSortOrder;
+  box->AddComponent<ui::ModalLayer>();
 
   GameObject* dim = Child(box, "Dim");
   dim->AddComponent<ui::RectTransform>()->Stretch();
@@ -68,6 +71,7 @@ GameObject* MessageBoxPlugin::showAlertBox(const PopupContext& context, const st
   GameObject* okText = Child(ok, "Text");
   Label(okText, "OK", 30)->color = {1.0f, 1.0f, 1.0f, 1.0f};
 
+  box->AddComponent<ui::BackKeyTarget>()->buttons = {Ref<ui::Button>(button)};
   Ref<GameObject> boxRef(box);
   button->onClick.AddListener(box, [boxRef] {
     if (boxRef) Object::Destroy(boxRef.Get());

@@ -141,15 +141,29 @@ def bar(parent, name, x, y, w, h, fill_sprite, amount=0.0):
     return back, f
 
 
+def modal(node, *back_buttons):
+    """Makes `node` (a full-screen backdrop) a modal layer whose back key presses the
+    first shown of `back_buttons`."""
+    node.add("ModalLayer")
+    return back_key(node, *back_buttons)
+
+
+def back_key(node, *back_buttons):
+    node.add("BackKeyTarget", buttons=[b.path for b in back_buttons])
+    return node
+
+
 def dialog(parent, name, question, yes, no, yes_sprite="ui/button_red"):
-    """A dimmed full-screen question with a yes and a no button; starts hidden."""
+    """A dimmed full-screen question with a yes and a no button; starts hidden. A
+    modal layer; the back key answers no."""
     d = fill(Node(name, parent, active=False))
     image(d, color=(0, 0, 0, 0.6), raycast=True)
     box = centred(Node("Box", d), 0, 0, 600, 300)
     image(box, "ui/panel_dark")
     label(box, "Question", question, 30, 30, 540, 130, 32, MIDDLE_CENTER, True)
-    button(box, "No", no, 60, 190, 220, 80, "ui/button_gray", 30)
+    no_button = button(box, "No", no, 60, 190, 220, 80, "ui/button_gray", 30)
     button(box, "Yes", yes, 320, 190, 220, 80, yes_sprite, 30)
+    modal(d, no_button)
     return d
 
 
@@ -177,6 +191,8 @@ def home_screen(canvas):
     _, progress_fill = bar(progress, "Bar", 20, 54, 340, 30, "ui/bar_fill_green")
     percentage = label(progress, "Percentage", "0%", 370, 38, 110, 56, 40, MIDDLE_RIGHT, True)
 
+    # The back key on the home screen asks whether to quit, as the top bar's exit does.
+    root.add("BackKeyTarget", buttons=[TOP_BAR_EXIT])
     home.add("HomeWidget", homeWidget=root.path, RankingButton=ranking.path, TallentsButton=talents.path,
              DailyBonusButton=daily.path, ShopButton=shop.path, CompaignButton=play.path, AdButton=ad.path,
              progressImage=progress_fill.path, percentageText=percentage.path,
@@ -237,10 +253,14 @@ def map_screen(canvas):
              progressFillImage=progress_fill.path, episodeImage=picture.path, mapLevelTemplate=level.path,
              levelSpacing=86.0)
 
+    back_key(root, back)
     screen.add("MapWidget", mapWidget=root.path, backButton=back.path, startGameButton=None,
                mapScrollContent=content.path, mapCellTemplate=cell.path, cellSpacing=262.0)
     return screen
 
+
+# The top bar's exit button (built by top_bar below).
+TOP_BAR_EXIT = "TopBar/Bar/ExitButton"
 
 WEAPONS = ["AK47", "M9", "MP5", "M4", "Deagle", "SVD"]
 TYPES = [("Pistol", "ui/type_pistol"), ("Assualt", "ui/type_assault"), ("Sniper", "ui/type_sniper"),
@@ -301,6 +321,7 @@ def shop_screen(canvas, preview_models):
     buy_text = fill(text(Node("Label", buy), "Equiped", 36, MIDDLE_CENTER, True))
     coin = at(image(Node("Coin", buy, active=False), "ui/coin", preserveAspect=True), 24, 25, 50, 50)
 
+    back_key(root, back)
     gun_meshes, gun = preview_models(preview)
     preview.add("RotateGunComponent", Gun=gun.path)
 
@@ -331,6 +352,7 @@ def top_bar():
     at(image(Node("Icon", coins), "ui/coin", preserveAspect=True), 10, 8, 48, 48)
     amount = label(coins, "Amount", "0", 68, 0, 180, 64, 34, MIDDLE_LEFT, True, GOLD)
     exit_b = icon_button(bar_node, "ExitButton", "ui/icon_exit", -16, 10, "ui/button_red")
+    assert exit_b.path == TOP_BAR_EXIT
     settings = icon_button(bar_node, "SettingsButton", "ui/icon_settings", -100, 10, "ui/button_gray")
     more = icon_button(bar_node, "MoreGamesButton", "ui/icon_more_games", -184, 10, "ui/button_blue")
     ranking = icon_button(bar_node, "RankingButton", "ui/icon_ranking", -268, 10, "ui/button_blue")
@@ -358,6 +380,7 @@ def info_panel():
     title = label(box, "Title", "", 30, 30, 580, 150, 32, MIDDLE_CENTER, True)
     no = button(box, "NoButton", "NO", 60, 206, 240, 84, "ui/button_gray", 30)
     yes = button(box, "YesButton", "OK", 340, 206, 240, 84, "ui/button_green", 30)
+    modal(panel, no, yes)
     root.add("InfoPanelWidget", infoPanelWidget=panel.path, titleText=title.path,
              YesButtonText=yes.path + "/Label", NoButtonText=no.path + "/Label", YesButton=yes.path,
              NoButton=no.path)

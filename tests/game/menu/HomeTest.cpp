@@ -104,6 +104,7 @@ TEST_F(HomeTest, EveryButtonKeepsExactlyOneHandlerOverRepeatedEnables) {
 }
 
 TEST_F(HomeTest, ExitAsksInTheMenuAndTheConfirmationQuits) {
+  SkipDailyReward();  // the first start's calendar is a pop-up over the bar
   StartMenu();
   TopBarWidget& bar = *TopBarWidget::Instance;
   Tap(bar.ExitButton);
@@ -149,6 +150,7 @@ TEST_F(HomeTest, TopBarShowsTheBalanceAndSurvivesAMenuReload) {
 }
 
 TEST_F(HomeTest, MoreGamesAsksThenOpensTheDeveloperPage) {
+  SkipDailyReward();  // the first start's calendar is a pop-up over the bar
   StartMenu();
   TopBarWidget& bar = *TopBarWidget::Instance;
   ASSERT_FALSE(bar.developerPageUrl.empty());
