@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/AssetFile.h"
 #include "engine/log/Log.h"
 
 namespace fw {
@@ -60,13 +59,13 @@ AudioClipPtr AudioClip::FromFloat(std::string name, int sampleRate, int channels
 }
 
 AudioClipPtr AudioClip::Decode(std::span<const uint8_t> bytes, std::string name,
-                               std::string* error) {
+                               std::string* error, SoundLimits limits) {
   std::string why;
   AudioClipPtr clip;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-    clip = WavFile::Decode(bytes, std::move(name), &why);
+    clip = WavFile::Decode(bytes, std::move(name), &why, limits);
   } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-    clip = OggFile::Decode(bytes, std::move(name), &why);
+    clip = OggFile::Decode(bytes, std::move(name), &why, limits);
   } else {
     why = bytes.empty() ? "the file is empty" : "neither a WAV nor an Ogg Vorbis file";
   }
@@ -75,13 +74,12 @@ AudioClipPtr AudioClip::Decode(std::span<const uint8_t> bytes, std::string name,
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Audio: cannot open sound file \"" + path + "\"");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!AssetFile::Read(path, bytes, error)) {
+    Log::Error("Audio: cannot open sound file \"" + path + "\": " + error);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
   AudioClipPtr clip = Decode(bytes, std::filesystem::path(path).stem().string(), &error);
   if (!clip) Log::Error("Audio: cannot load sound file \"" + path + "\": " + error);
   return clip;

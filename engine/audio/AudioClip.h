@@ -19,6 +19,18 @@ namespace fw {
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
+// The longest sound a decode accepts. Checked from the file's header before sample
+// memory is taken (a WAV's data size, an Ogg stream's length) and again while decoding.
+struct SoundLimits {
+  double maxSeconds = 600.0;
+
+  uint64_t MaxFrames(int sampleRate) const { return static_cast<uint64_t>(maxSeconds * sampleRate); }
+  std::string TooLong(uint64_t frames, int sampleRate) const {
+    return "the sound is " + std::to_string(frames / static_cast<uint64_t>(sampleRate)) +
+           " s long, longer than the limit of " + std::to_string(static_cast<long>(maxSeconds)) + " s";
+  }
+};
+
 class AudioClip {
  public:
   enum class Format { Int16, Float32 };
@@ -32,11 +44,14 @@ class AudioClip {
                                 std::vector<float> interleaved);
 
   // Reads a WAV or Ogg Vorbis file (recognised by its content, not its extension). The
-  // clip is named after the file name without folder and extension.
+  // clip is named after the file name without folder and extension. A path that is not
+  // a regular file (a folder, "", a device) or is larger than AssetFile::kMaxBytes is
+  // a missing sound: an error entry and null, never an exception.
   static AudioClipPtr Load(const std::string& path);
-  // Decodes a WAV or Ogg Vorbis image. Null with `error` filled when it is not one.
+  // Decodes a WAV or Ogg Vorbis image. Null with `error` filled when it is not one, or
+  // is longer than `limits`.
   static AudioClipPtr Decode(std::span<const uint8_t> bytes, std::string name,
-                             std::string* error);
+                             std::string* error, SoundLimits limits = {});
 
   const std::string& Name() const { return name_; }
   int SampleRate() const { return sampleRate_; }

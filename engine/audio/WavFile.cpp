@@ -30,7 +30,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-AudioClipPtr WavFile::Decode(std::span<const uint8_t> bytes, std::string name, std::string* error) {
+AudioClipPtr WavFile::Decode(std::span<const uint8_t> bytes, std::string name, std::string* error,
+                             SoundLimits limits) {
   auto fail = [&](const std::string& why) -> AudioClipPtr {
     if (error) *error = why;
     return nullptr;
@@ -88,6 +89,7 @@ AudioClipPtr WavFile::Decode(std::span<const uint8_t> bytes, std::string name, s
   size_t bytesPerSample = bits / 8;
   size_t count = dataSize / bytesPerSample;
   count -= count % channels;
+  if (count / channels > limits.MaxFrames(rate)) return fail(limits.TooLong(count / channels, rate));
   if (format == kFormatPcm && bits <= 16) {
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {

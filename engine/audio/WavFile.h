@@ -16,8 +16,10 @@ namespace fw {
 class WavFile {
  public:
   // Null with `error` filled (what is wrong, in words) when the image is not a WAV file
-  // this reader understands.
-  static AudioClipPtr Decode(std::span<const uint8_t> bytes, std::string name, std::string* error);
+  // this reader understands or its data is longer than `limits` (checked from the
+  // header, before sample memory is taken).
+  static AudioClipPtr Decode(std::span<const uint8_t> bytes, std::string name, std::string* error,
+                             SoundLimits limits = {});
   static std::vector<uint8_t> Encode(const AudioClip& clip);
   // Writes Encode(clip) to `path` (its folder must exist). False, with an error logged
   // naming the path, when the file cannot be written.

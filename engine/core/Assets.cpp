@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/core/AssetFile.h"
 #include "engine/core/DataError.h"
 #include "engine/log/Log.h"
 
@@ -45,19 +44,42 @@ void Assets::SetRoot(std::string root) {
   S().root = std::move(root);
   ClearCache();
 }
-std::string Assets::FullPath(const std::string& relative) { return S().root + "/" + relative; }
+bool Assets::StaysInside(const std::string& relative) {
+  const std::filesystem::path p(relative);
+  if (p.has_root_path()) return false;
+  // Lexically: "a/../b" is fine, "a/../../b" is not. Symbolic links inside the asset
+  // folder are the packager's choice and are followed.
+  int depth = 0;
+  for (const auto& part : p) {
+    const std::string s = part.string();
+    if (s == "..") {
+      if (--depth < 0) return false;
+    } else if (!s.empty() && s != ".") {
+      ++depth;
+    }
+  }
+  return true;
+}
+
+std::string Assets::FullPath(const std::string& relative) {
+  if (!StaysInside(relative)) return {};
+  return S().root + "/" + relative;
+}
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
-  std::ifstream in(FullPath(relative), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text, error;
+  if (!AssetFile::ReadText(FullPath(relative), text, error)) return std::nullopt;
+  return text;
 }
 
 nlohmann::json Assets::ReadJson(const std::string& relative) {
   auto text = ReadText(relative);
-  if (!text) throw DataError(relative, "", "an existing file (looked in " + FullPath(relative) + ")");
+  if (!text) {
+    if (!StaysInside(relative)) throw DataError(relative, "", "a path inside the asset folder " + Root());
+    std::string ignored, error;
+    AssetFile::ReadText(FullPath(relative), ignored, error);
+    throw DataError(relative, "", "an existing file (" + error + ")");
+  }
   try {
     return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {

@@ -26,9 +26,15 @@ class Assets {
  public:
   static const std::string& Root();
   static void SetRoot(std::string root);
+  // The file an asset path names under the root; "" when the path would leave the
+  // root (an absolute path, or ".." above it), so nothing outside the asset folder is
+  // ever read through an asset path. The file itself may not exist.
   static std::string FullPath(const std::string& relative);
+  // True when `relative` stays inside the root (what FullPath checks).
+  static bool StaysInside(const std::string& relative);
 
-  // The whole file, or nullopt (nothing is logged).
+  // The whole file (at most AssetFile::kMaxBytes, a regular file inside the root), or
+  // nullopt (nothing is logged).
   static std::optional<std::string> ReadText(const std::string& relative);
   // Parses a JSON file; throws DataError naming the file when it is missing or broken.
   static nlohmann::json ReadJson(const std::string& relative);

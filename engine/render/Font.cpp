@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,6 +10,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "engine/core/AssetFile.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderDevice.h"
 
@@ -48,12 +48,11 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::string& path) {
   std::shared_ptr<Font> font(new Font());
   font->path_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Font '" + path + "' cannot be opened; text in this font draws nothing");
+  std::string why;
+  if (!AssetFile::Read(path, font->data_, why)) {
+    Log::Error("Font '" + path + "' cannot be opened (" + why + "); text in this font draws nothing");
     return font;
   }
-  font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   font->face_ = std::make_unique<Face>();
   const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->face_->info, font->data_.data(), offset)) {

@@ -8,7 +8,8 @@
 // U+00A0..U+00FF and a few typographic signs (’ “ ” – — … • €); other characters show
 // as '?'.
 //
-// A font file that is missing or broken logs an error naming the path; the Font is
+// A font file that is missing or broken (or a path naming a folder, "", a device, a file
+// over AssetFile::kMaxBytes) logs an error naming the path; the Font is
 // then not Valid() and every layout made with it is empty.
 //
 // Loading (Load, Get, Default) may happen on any thread; Atlas, AtlasTexture and

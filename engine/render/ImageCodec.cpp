@@ -1,12 +1,24 @@
 #include "engine/render/ImageCodec.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
-#include <stb_image.h>
+// libpng and libjpeg-turbo read pictures: both are hardened and fuzzed upstream, and
+// both tell the size before any pixel memory exists. stb_image_write only writes.
+#include <jpeglib.h>
+#include <png.h>
 #include <stb_image_write.h>
+
+#include "engine/core/AssetFile.h"
+
+// Sections: format sniffing · PNG reading · JPEG reading · public members.
+//
+// Both C libraries report errors by longjmp. Each phase below that calls them is a
+// function holding only trivially destructible locals, with its own setjmp; C++
+// objects (the pixel buffer, strings) live in the caller, so a jump never skips a
+// destructor.
 
 namespace fw {
 namespace {
@@ -26,7 +38,208 @@ void AppendBytes(void* context, void* data, int size) {
   out->insert(out->end(), p, p + size);
 }
 
+std::string TooLarge(std::uint64_t w, std::uint64_t h, const ImageLimits& limits) {
+  return "picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the limit of " +
+         std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+}
+
+// Largest ancillary chunk (text, colour profile) libpng keeps, decompressed.
+constexpr png_alloc_size_t kPngChunkMax = 1u << 20;
+// Progressive JPEGs may repeat scans without end; real ones have about ten.
+constexpr int kJpegMaxScans = 200;
+// Working memory libjpeg may take beyond the output rows.
+constexpr long kJpegMaxMemory = 64L << 20;
+
+// ---------------------------------------------------------------------------
+// PNG reading.
+
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t pos = 0;
+  char message[160] = {};
+  std::jmp_buf jump;
+
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+};
+
+void PngError(png_structp png, png_const_charp text) {
+  auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
+  std::snprintf(r->message, sizeof r->message, "%s", text ? text : "unknown error");
+  std::longjmp(r->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, png_size_t length) {
+  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+  if (r->size - r->pos < length) png_error(png, "the data ends early (truncated file)");
+  std::memcpy(out, r->data + r->pos, length);
+  r->pos += length;
+}
+
+// Reads the chunks before the pixels. 0 and the size, or -1 (message set). Nothing
+// as large as the picture is allocated yet.
+int PngBegin(PngReader& r, png_uint_32& w, png_uint_32& h) {
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning);
+  if (!r.png) return std::snprintf(r.message, sizeof r.message, "out of memory"), -1;
+  r.info = png_create_info_struct(r.png);
+  if (!r.info) return std::snprintf(r.message, sizeof r.message, "out of memory"), -1;
+  if (setjmp(r.jump)) return -1;
+  png_set_chunk_malloc_max(r.png, kPngChunkMax);
+  png_set_read_fn(r.png, &r, PngRead);
+  png_read_info(r.png, r.info);
+  w = png_get_image_width(r.png, r.info);
+  h = png_get_image_height(r.png, r.info);
+  return 0;
+}
+
+// Sets up the RGBA8 output. 0, or -1.
+int PngSetup(PngReader& r, png_uint_32 w) {
+  if (setjmp(r.jump)) return -1;
+  const int color = png_get_color_type(r.png, r.info);
+  png_set_expand(r.png);  // palette and low-bit grey to 8 bits, transparency to alpha
+  png_set_strip_16(r.png);
+  if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+  png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);  // no effect when alpha is there already
+  png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  if (png_get_rowbytes(r.png, r.info) != static_cast<png_size_t>(w) * 4)
+    return std::snprintf(r.message, sizeof r.message, "unexpected row layout"), -1;
+  return 0;
+}
+
+// Reads every pass of every row into `pixels` (w × h × 4 bytes). 0, or -1.
+int PngRows(PngReader& r, std::uint8_t* pixels, png_uint_32 w, png_uint_32 h) {
+  if (setjmp(r.jump)) return -1;
+  const int passes = png_set_interlace_handling(r.png);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(r.png, pixels + static_cast<std::size_t>(y) * w * 4, nullptr);
+  png_read_end(r.png, nullptr);
+  return 0;
+}
+
+bool DecodePng(std::span<const std::uint8_t> bytes, Image& out, std::string& error, const ImageLimits& limits) {
+  PngReader r;
+  r.data = bytes.data();
+  r.size = bytes.size();
+  png_uint_32 w = 0, h = 0;
+  if (PngBegin(r, w, h) != 0) return error = std::string("PNG data is broken (") + r.message + ")", false;
+  if (w == 0 || h == 0) return error = "picture has no pixels", false;
+  if (w > static_cast<png_uint_32>(limits.maxWidth) || h > static_cast<png_uint_32>(limits.maxHeight))
+    return error = TooLarge(w, h, limits), false;
+  if (PngSetup(r, w) != 0) return error = std::string("PNG data is broken (") + r.message + ")", false;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  if (PngRows(r, pixels.data(), w, h) != 0) return error = std::string("PNG data is broken (") + r.message + ")", false;
+  out.width = static_cast<int>(w);
+  out.height = static_cast<int>(h);
+  out.pixels = std::move(pixels);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// JPEG reading.
+
+struct JpegReader {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr err{};
+  jpeg_progress_mgr progress{};
+  bool created = false;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX] = {};
+
+  ~JpegReader() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+  }
+};
+
+void JpegError(j_common_ptr cinfo) {
+  auto* r = static_cast<JpegReader*>(cinfo->client_data);
+  (*cinfo->err->format_message)(cinfo, r->message);
+  std::longjmp(r->jump, 1);
+}
+
+void JpegSilent(j_common_ptr) {}
+
+void JpegProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (cinfo->is_decompressor && d->input_scan_number > kJpegMaxScans) {
+    auto* r = static_cast<JpegReader*>(cinfo->client_data);
+    std::snprintf(r->message, sizeof r->message, "more than %d scans", kJpegMaxScans);
+    std::longjmp(r->jump, 1);
+  }
+}
+
+// Reads the header. 0 and the size, or -1 (message set).
+int JpegBegin(JpegReader& r, std::span<const std::uint8_t> bytes, JDIMENSION& w, JDIMENSION& h) {
+  r.cinfo.err = jpeg_std_error(&r.err);
+  r.err.error_exit = JpegError;
+  r.err.output_message = JpegSilent;
+  r.cinfo.client_data = &r;
+  if (setjmp(r.jump)) return -1;
+  jpeg_create_decompress(&r.cinfo);
+  r.created = true;
+  r.cinfo.mem->max_memory_to_use = kJpegMaxMemory;
+  r.progress.progress_monitor = JpegProgress;
+  r.cinfo.progress = &r.progress;
+  jpeg_mem_src(&r.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&r.cinfo, TRUE) != JPEG_HEADER_OK)
+    return std::snprintf(r.message, sizeof r.message, "no picture in the data"), -1;
+  w = r.cinfo.image_width;
+  h = r.cinfo.image_height;
+  return 0;
+}
+
+// Starts decoding to RGBA. 0 and the output size, or -1.
+int JpegStart(JpegReader& r, JDIMENSION& w, JDIMENSION& h) {
+  if (setjmp(r.jump)) return -1;
+  r.cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&r.cinfo);
+  if (r.cinfo.output_components != 4)
+    return std::snprintf(r.message, sizeof r.message, "unexpected colour layout"), -1;
+  w = r.cinfo.output_width;
+  h = r.cinfo.output_height;
+  return 0;
+}
+
+int JpegRows(JpegReader& r, std::uint8_t* pixels, JDIMENSION w) {
+  if (setjmp(r.jump)) return -1;
+  while (r.cinfo.output_scanline < r.cinfo.output_height) {
+    JSAMPROW row = pixels + static_cast<std::size_t>(r.cinfo.output_scanline) * w * 4;
+    if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1)
+      return std::snprintf(r.message, sizeof r.message, "the data ends early"), -1;
+  }
+  jpeg_finish_decompress(&r.cinfo);
+  return 0;
+}
+
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out, std::string& error, const ImageLimits& limits) {
+  if (bytes.size() > 0xFFFFFFFFu) return error = "picture data is too large", false;
+  JpegReader r;
+  JDIMENSION w = 0, h = 0;
+  if (JpegBegin(r, bytes, w, h) != 0) return error = std::string("JPEG data is broken (") + r.message + ")", false;
+  if (w == 0 || h == 0) return error = "picture has no pixels", false;
+  if (w > static_cast<JDIMENSION>(limits.maxWidth) || h > static_cast<JDIMENSION>(limits.maxHeight))
+    return error = TooLarge(w, h, limits), false;
+  JDIMENSION ow = 0, oh = 0;
+  if (JpegStart(r, ow, oh) != 0) return error = std::string("JPEG data is broken (") + r.message + ")", false;
+  if (ow != w || oh != h) return error = "picture size changed while decoding", false;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  if (JpegRows(r, pixels.data(), w) != 0) return error = std::string("JPEG data is broken (") + r.message + ")", false;
+  out.width = static_cast<int>(w);
+  out.height = static_cast<int>(h);
+  out.pixels = std::move(pixels);
+  return true;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Public members.
 
 bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, Image& out, std::string& error,
                         ImageLimits limits) {
@@ -34,57 +247,27 @@ bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, Image& out, std::st
     error = "picture data is empty";
     return false;
   }
-  if (!IsPng(bytes) && !IsJpeg(bytes)) {
+  Image decoded;
+  bool ok = false;
+  if (IsPng(bytes)) {
+    ok = DecodePng(bytes, decoded, error, limits);
+  } else if (IsJpeg(bytes)) {
+    ok = DecodeJpeg(bytes, decoded, error, limits);
+  } else {
     error = "picture data is neither PNG nor JPEG";
-    return false;
   }
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    error = "picture data is too large";
-    return false;
-  }
-  const int size = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = std::string("picture header is broken (") + stbi_failure_reason() + ")";
-    return false;
-  }
-  if (w <= 0 || h <= 0) {
-    error = "picture has no pixels";
-    return false;
-  }
-  if (w > limits.maxWidth || h > limits.maxHeight) {
-    error = "picture is " + std::to_string(w) + "x" + std::to_string(h) +
-            " pixels, larger than the limit of " + std::to_string(limits.maxWidth) + "x" +
-            std::to_string(limits.maxHeight);
-    return false;
-  }
-  int dw = 0, dh = 0, dc = 0;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &dw, &dh, &dc, 4);
-  if (!data) {
-    error = std::string("picture data is broken (") + stbi_failure_reason() + ")";
-    return false;
-  }
-  if (dw != w || dh != h) {
-    stbi_image_free(data);
-    error = "picture size changed while decoding";
-    return false;
-  }
-  out.width = dw;
-  out.height = dh;
-  out.pixels.assign(data, data + static_cast<std::size_t>(dw) * dh * 4);
-  stbi_image_free(data);
-  return true;
+  if (ok) out = std::move(decoded);
+  return ok;
 }
 
 bool ImageCodec::LoadFile(const std::string& path, Image& out, std::string& error,
                           ImageLimits limits) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open picture '" + path + "'";
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (!AssetFile::Read(path, bytes, why)) {
+    error = "cannot open picture '" + path + "': " + why;
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
   if (!Decode(bytes, out, why, limits)) {
     error = "cannot load picture '" + path + "': " + why;
     return false;

@@ -1,8 +1,6 @@
-// The one translation unit that holds the stb implementations used by the engine.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_FAILURE_USERMSG
-#define STB_IMAGE_IMPLEMENTATION
+// The one translation unit that holds the stb implementations used by the engine:
+// PNG writing, rectangle packing and TrueType. Pictures are read by libpng and
+// libjpeg-turbo (ImageCodec), never by stb_image.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -15,7 +13,6 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
-#include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/WavFile.h"
 #include "engine/log/Log.h"
+#include "tests/engine/audio/OggEncoder.h"
 
 namespace fw {
 namespace {
@@ -90,6 +92,82 @@ TEST_F(AudioClipTest, BrokenFilesLogTheirPathAndGiveNull) {
   std::string missing = PathOf("missing.wav");
   EXPECT_EQ(AudioClip::Load(missing), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, missing));
+}
+
+std::vector<float> Sine(int frames, int channels, float amplitude = 0.5f) {
+  std::vector<float> out(static_cast<size_t>(frames) * channels);
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i) * channels + c] = amplitude * std::sin(i * 0.05f * (c + 1));
+  return out;
+}
+
+TEST_F(AudioClipTest, OggDecodesWithItsRateChannelsAndLength) {
+  struct Case {
+    int rate, channels, frames;
+  };
+  for (const Case& c : {Case{22050, 1, 11025}, Case{44100, 2, 4410}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+    const std::vector<uint8_t> ogg = testing::EncodeOgg(Sine(c.frames, c.channels), c.rate, c.channels);
+    ASSERT_FALSE(ogg.empty());
+    std::string error;
+    AudioClipPtr clip = AudioClip::Decode(ogg, "tone", &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->SampleRate(), c.rate);
+    EXPECT_EQ(clip->Channels(), c.channels);
+    EXPECT_EQ(clip->FrameCount(), static_cast<size_t>(c.frames));
+    EXPECT_NEAR(clip->Peak(), 0.5f, 0.1f);
+  }
+}
+
+TEST_F(AudioClipTest, HostileSoundsAreRefusedWithAMessage) {
+  const std::vector<uint8_t> ogg = testing::EncodeOgg(Sine(22050, 1), 22050, 1);
+  ASSERT_GT(ogg.size(), 400u);
+  std::vector<uint8_t> badSetup = ogg;  // the codebooks and modes live past the first pages
+  for (size_t i = 200; i < 400; ++i) badSetup[i] ^= 0xA5;
+  std::vector<uint8_t> wav = WavFile::Encode(*AudioClip::FromInt16("second", 8000, 1, std::vector<int16_t>(8000, 3)));
+  std::vector<uint8_t> wavClaimingMore = wav;  // data size 0xFFFFFF00: larger than the file
+  wavClaimingMore[40] = 0x00, wavClaimingMore[41] = 0xFF, wavClaimingMore[42] = 0xFF, wavClaimingMore[43] = 0xFF;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    SoundLimits limits;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"ogg cut inside its headers (167 bytes)", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 167), {}, "Ogg"},
+      {"ogg with a broken setup header", badSetup, {}, "Vorbis"},
+      {"ogg page of noise", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 98}, {}, "Ogg"},
+      {"ogg longer than the limit", ogg, SoundLimits{0.5}, "longer than the limit"},
+      {"3-channel ogg", testing::EncodeOgg(Sine(4000, 3), 8000, 3), {}, "3 channels"},
+      {"wav longer than the limit", wav, SoundLimits{0.5}, "longer than the limit"},
+      {"wav claiming more data than it holds", wavClaimingMore, {}, "truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(AudioClip::Decode(c.bytes, "hostile", &error, c.limits), nullptr);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST_F(AudioClipTest, PathsThatAreNotFilesAreMissingSounds) {
+  std::filesystem::create_directories(dir_ / "sounds");
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "the path is empty"},
+      {PathOf("sounds"), "is a folder"},
+      {PathOf("."), "is a folder"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load(c.path), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,103 @@ TEST(ImageCodec, BrokenBytesAreRejectedWithAMessage) {
     EXPECT_FALSE(ImageCodec::Decode(c.bytes, out, error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_TRUE(out.Empty());
+  }
+}
+
+void Append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+// A PNG signature and a well-formed IHDR chunk (valid CRC) claiming w × h RGBA pixels,
+// followed by a token IDAT: what a hostile server sends to make a decoder allocate.
+std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> ihdr = {'I', 'H', 'D', 'R'};
+  Append32(ihdr, w);
+  Append32(ihdr, h);
+  for (std::uint8_t b : {8, 6, 0, 0, 0}) ihdr.push_back(b);  // 8-bit RGBA, not interlaced
+  Append32(out, 13);
+  out.insert(out.end(), ihdr.begin(), ihdr.end());
+  Append32(out, Crc32(ihdr.data(), ihdr.size()));
+  const std::uint8_t idat[] = {'I', 'D', 'A', 'T', 0x78, 0x9C, 0x03, 0x00};
+  Append32(out, 4);
+  out.insert(out.end(), idat, idat + 8);
+  Append32(out, Crc32(idat, 8));
+  return out;
+}
+
+std::vector<std::uint8_t> StbEncoded(bool jpeg, int w, int h, int channels) {
+  std::vector<std::uint8_t> src(static_cast<std::size_t>(w) * h * channels);
+  for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i % channels == 0 ? 200 : 40);
+  std::vector<std::uint8_t> out;
+  auto append = [](void* ctx, void* data, int size) {
+    auto* o = static_cast<std::vector<std::uint8_t>*>(ctx);
+    o->insert(o->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  };
+  if (jpeg) stbi_write_jpg_to_func(append, &out, w, h, channels, src.data(), 95);
+  else stbi_write_png_to_func(append, &out, w, h, channels, src.data(), w * channels);
+  return out;
+}
+
+TEST(ImageCodec, EveryLayoutDecodesToRgba) {
+  struct Case {
+    const char* name;
+    bool jpeg;
+    int channels;
+    Color32 expected;  // first pixel; JPEG within a small tolerance
+  };
+  const Case cases[] = {
+      {"png grey", false, 1, Color32(200, 200, 200, 255)},
+      {"png grey+alpha", false, 2, Color32(200, 200, 200, 40)},
+      {"png rgb", false, 3, Color32(200, 40, 40, 255)},
+      {"png rgba", false, 4, Color32(200, 40, 40, 40)},
+      {"jpeg grey", true, 1, Color32(200, 200, 200, 255)},
+      {"jpeg rgb", true, 3, Color32(200, 40, 40, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image out;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::Decode(StbEncoded(c.jpeg, 17, 9, c.channels), out, error)) << error;
+    ASSERT_EQ(out.width, 17);
+    ASSERT_EQ(out.height, 9);
+    ASSERT_EQ(out.pixels.size(), 17u * 9u * 4u);
+    const Color32 got = out.At(16, 8);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.expected[k], c.jpeg ? 6 : 0) << "channel " << k;
+  }
+}
+
+TEST(ImageCodec, HostilePicturesAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      // A JPEG whose Huffman table counts add up to far more codes than a table holds.
+      {"10-byte jpeg", {0xFF, 0xD8, 0xFF, 0xC4, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF}, "JPEG data is broken"},
+      {"png claiming 60000x60000", PngHeaderClaiming(60000, 60000), "60000x60000 pixels, larger than the limit"},
+      {"png claiming 2049x1", PngHeaderClaiming(2049, 1), "2049x1 pixels, larger than the limit"},
+      {"png claiming 2^31 wide", PngHeaderClaiming(0x7FFFFFFFu, 1), "PNG data is broken"},
+      {"png with a 0 height", PngHeaderClaiming(16, 0), "PNG data is broken"},
+      {"png within limits but no pixel data", PngHeaderClaiming(64, 64), "PNG data is broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image out = Image::Filled(1, 1, Color32(7));
+    std::string error;
+    EXPECT_FALSE(ImageCodec::Decode(c.bytes, out, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(out.width, 1) << "a refused picture leaves the output untouched";
   }
 }
 
