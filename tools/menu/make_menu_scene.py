@@ -184,6 +184,7 @@ def home_screen(canvas):
     ranking = button(root, "RankingButton", "RANKINGS", 40, 518, 300, 84, "ui/button_blue", 30)
 
     ad = button(root, "AdButton", "FREE COINS", 940, 456, 300, 84, "ui/button_orange", 28, icon="ui/icon_video")
+    ad.add("FreeCoinsComponent", coins=100)  # a rewarded video for coins; the home screen attaches nothing
     play = button(root, "CompaignButton", "PLAY", 940, 556, 300, 124, "ui/button_green", 52)
 
     progress = at(image(Node("Progress", root), "ui/panel_dark"), 400, 580, 500, 100)
