@@ -4,7 +4,7 @@ TYPE   ?= RelWithDebInfo
 JOBS   ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build game play test bench clean
 deps:
 	@scripts/deps.sh
 
@@ -14,7 +14,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game program and what it links: the first window comes without waiting
+# for every test and benchmark (make test builds those).
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ferrowind
+
+play: game
 	@scripts/play.sh $(BUILD) $(ARGS)
 
 test: build
