@@ -1,6 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace fw {
 namespace detail {
@@ -14,21 +15,42 @@ std::string Demangle(const char* mangled) {
 }  // namespace detail
 
 namespace {
-std::map<std::string, TypeInfo*>& Types() {
-  static std::map<std::string, TypeInfo*> types;
+struct Registered {
+  TypeInfo* info;
+  std::string cppName;
+};
+std::map<std::string, Registered>& Types() {
+  static std::map<std::string, Registered> types;
   return types;
+}
+std::vector<std::string>& Conflicts() {
+  static std::vector<std::string> conflicts;
+  return conflicts;
 }
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& name, TypeInfo& info, int executionOrder) {
+void ComponentRegistry::Register(const std::string& name, TypeInfo& info, int executionOrder, std::string cppName) {
+  if (cppName.empty()) cppName = info.name;
+  auto it = Types().find(name);
+  if (it != Types().end() && it->second.info != &info) {
+    Conflicts().push_back("the component type name \"" + name + "\" is registered by both " + it->second.cppName +
+                          " and " + cppName);
+    return;
+  }
   info.name = name;
   info.executionOrder = executionOrder;
-  Types()[name] = &info;
+  Types()[name] = Registered{&info, std::move(cppName)};
+}
+
+void ComponentRegistry::CheckNamesUnique() {
+  std::string all;
+  for (const auto& c : Conflicts()) all += (all.empty() ? "" : "; ") + c;
+  if (!all.empty()) throw std::logic_error(all);
 }
 
 const TypeInfo* ComponentRegistry::Find(const std::string& name) {
   auto it = Types().find(name);
-  return it == Types().end() ? nullptr : it->second;
+  return it == Types().end() ? nullptr : it->second.info;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {

@@ -46,8 +46,13 @@ TypeInfo& TypeInfoOf() {
 class ComponentRegistry {
  public:
   // Also makes `name` the type's name in logs and saved files, and `executionOrder`
-  // the type's place in the per-frame calls.
-  static void Register(const std::string& name, TypeInfo& info, int executionOrder = 0);
+  // the type's place in the per-frame calls. A name another type already has is kept
+  // by the first type and recorded as a conflict (see CheckNamesUnique); `cppName`
+  // names the type in that message.
+  static void Register(const std::string& name, TypeInfo& info, int executionOrder = 0, std::string cppName = {});
+  // Throws std::logic_error naming both types of every name registered by two types
+  // (components of two layers called the same). The engine checks it when it starts.
+  static void CheckNamesUnique();
   // Null when no type of that name is registered.
   static const TypeInfo* Find(const std::string& name);
   static std::vector<std::string> Names();
@@ -55,7 +60,7 @@ class ComponentRegistry {
   template <class T>
   struct Registrar {
     explicit Registrar(const char* name, int executionOrder = 0) {
-      Register(name, TypeInfoOf<T>(), executionOrder);
+      Register(name, TypeInfoOf<T>(), executionOrder, detail::Demangle(typeid(T).name()));
     }
   };
 };

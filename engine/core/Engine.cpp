@@ -9,6 +9,7 @@
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineOptions options) : options_(options) {
+  ComponentRegistry::CheckNamesUnique();
   BuildSettings::LayerNames();
   time_.fixedDeltaTime = options.fixedDeltaTime;
   time_.maximumDeltaTime = options.maximumDeltaTime;

@@ -53,7 +53,8 @@ struct EngineOptions {
 class Engine {
  public:
   // Reads the asset root's build.json, so layer names hold from the first frame on (a
-  // broken file is reported by the first scene load).
+  // broken file is reported by the first scene load). Throws std::logic_error when two
+  // component types were registered under one name.
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;
