@@ -8,11 +8,30 @@
 namespace fw {
 
 Component::Component() = default;
-Component::~Component() = default;
+Component::~Component() {
+  // Normally stopped by the destroy steps already; this covers components deleted
+  // without them (a scene that was never live, the engine's teardown).
+  if ((routines_ || invokes_) && Engine::HasCurrent()) {
+    Engine& e = Engine::Current();
+    e.StopRoutines(this);
+    e.CancelInvokes(this, nullptr);
+  }
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
+void Component::set_name(std::string name) {
+  if (gameObject_) {
+    gameObject_->set_name(std::move(name));
+  } else {
+    name_ = std::move(name);
+  }
+}
+const std::string& Component::tag() const {
+  static const std::string untagged = "Untagged";
+  return gameObject_ ? gameObject_->tag() : untagged;
+}
+bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->CompareTag(t); }
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -44,13 +63,17 @@ bool Component::IsInvoking(const std::string& method) const {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+  if (!gameObject_) {
+    Log::Warning("Routine not started: " + name() + " is on no object");
+    return 0;
+  }
+  if (!gameObject_->activeInHierarchy()) {
     Log::Warning("Routine not started: " + gameObject_->name() + " is inactive");
     return 0;
   }
   return Engine::Current().StartRoutine(this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(id); }
+void Component::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(this, id); }
 void Component::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
 
 void Component::DestroyNow() {

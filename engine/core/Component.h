@@ -37,15 +37,22 @@ class GameObject;
 class Transform;
 class Collider;
 class Archive;
+struct RoutineEntry;
+struct InvokeEntry;
 
 class Component : public Object {
  public:
   Component();
+  // Stops what the engine still runs for it (its routines, scheduled calls).
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   const TypeInfo& Type() const { return *type_; }
+  // The object's name; a component made without an object keeps its own.
+  const std::string& name() const override;
+  void set_name(std::string name) override;
+  // The object's tag ("Untagged" without an object).
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
 
@@ -115,6 +122,9 @@ class Component : public Object {
   bool live_ = false;          // between OnEnable and OnDisable
   bool pendingStart_ = false;  // queued for Start
   int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+  // The engine's lists of this component's routines and scheduled calls.
+  RoutineEntry* routines_ = nullptr;
+  InvokeEntry* invokes_ = nullptr;
 };
 
 // A component that can be enabled and disabled.

@@ -45,9 +45,9 @@ Engine::~Engine() {
   }
   active_.reset();
   kept_.reset();
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
+  for (auto& r : routines_) FreeRoutine(*r);
   routines_.clear();
+  invokes_.clear();
   // Services last, newest first: a service may use the ones that existed before it.
   tearingDownServices_ = true;
   serviceOrder_.clear();
@@ -263,15 +263,13 @@ void Engine::QueueDestroy(Object* obj, float delaySeconds) {
 }
 
 void Engine::RunDestroys() {
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    if (delayedDestroys_[i].due <= time_.time) {
-      Object* o = delayedDestroys_[i].target.Get();
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-      if (o) QueueDestroy(o, 0);
-    } else {
-      ++i;
-    }
-  }
+  // Delayed destroys that came due, in one pass (the queue below takes them).
+  const double now = time_.time;
+  std::erase_if(delayedDestroys_, [this, now](const DelayedDestroy& d) {
+    if (d.due > now) return false;
+    if (Object* o = d.target.Get()) QueueDestroy(o, 0);
+    return true;
+  });
   // OnDestroy may destroy more; those go in the same pass.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     Object* o = destroyQueue_[i].Get();
@@ -280,21 +278,41 @@ void Engine::RunDestroys() {
   destroyQueue_.clear();
 }
 
+// Owner lists -----------------------------------------------------------------------------
+
+namespace {
+template <class E>
+void LinkToOwner(E*& head, E* e) {
+  e->ownerPrev = nullptr;
+  e->ownerNext = head;
+  if (head) head->ownerPrev = e;
+  head = e;
+}
+template <class E>
+void UnlinkFromOwner(E*& head, E* e) {
+  if (e->ownerPrev) {
+    e->ownerPrev->ownerNext = e->ownerNext;
+  } else if (head == e) {
+    head = e->ownerNext;
+  }
+  if (e->ownerNext) e->ownerNext->ownerPrev = e->ownerPrev;
+  e->ownerPrev = e->ownerNext = nullptr;
+}
+}  // namespace
+
 // Routines -----------------------------------------------------------------------------
 
 RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
   RoutineId id = nextRoutineId_++;
-  routines_.push_back({id, Ref<Component>(owner), owner, h});
-  // Runs at once up to its first wait.
-  if (Advance(h, false)) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
-    if (it != routines_.end()) {
-      it->handle.destroy();
-      routines_.erase(it);
-    }
-  }
+  routines_.push_back(std::make_unique<RoutineEntry>());
+  RoutineEntry& e = *routines_.back();
+  e.id = id;
+  e.owner = owner;
+  e.handle = h;
+  LinkToOwner(owner->routines_, &e);
+  Advance(e, false);  // runs at once up to its first wait
   return id;
 }
 
@@ -313,12 +331,14 @@ bool Due(const RoutineWait& w, const Engine::TimeState& t, bool endOfFrame) {
 }
 }  // namespace
 
-bool Engine::Advance(Routine::Handle root, bool endOfFrame) {
+void Engine::Advance(RoutineEntry& entry, bool endOfFrame) {
   // Each routine frame resumes at most once per pass, so `co_await Wait(0)` in a loop
   // goes on next frame instead of spinning.
-  std::vector<void*> resumed;
+  const std::uint64_t pass = ++resumePass_;
+  Routine::Handle root = entry.handle;
+  entry.running = true;
   for (;;) {
-    if (root.done()) return true;
+    if (root.done() || entry.stopRequested) break;
     // The innermost routine that is still running.
     Routine::Handle leaf = root;
     while (leaf.promise().wait.kind == RoutineWait::Kind::Child) {
@@ -329,53 +349,59 @@ bool Engine::Advance(Routine::Handle root, bool endOfFrame) {
       }
       leaf = child;
     }
-    if (!Due(leaf.promise().wait, time_, endOfFrame)) return false;
-    if (std::find(resumed.begin(), resumed.end(), leaf.address()) != resumed.end()) return false;
-    resumed.push_back(leaf.address());
+    if (!Due(leaf.promise().wait, time_, endOfFrame)) break;
+    if (leaf.promise().resumedPass == pass) break;
+    leaf.promise().resumedPass = pass;
     leaf.promise().wait = {};
-    leaf.resume();
+    leaf.resume();  // may stop this routine: then stopRequested is set, nothing freed
   }
+  entry.running = false;
+  if (root.done() || entry.stopRequested) FreeRoutine(entry);
+}
+
+void Engine::FreeRoutine(RoutineEntry& entry) {
+  if (entry.owner) UnlinkFromOwner(entry.owner->routines_, &entry);
+  entry.owner = nullptr;
+  // The root's frame owns its nested routines' frames: one destroy frees the chain.
+  if (entry.handle) entry.handle.destroy();
+  entry.handle = {};
+}
+
+void Engine::StopEntry(RoutineEntry& entry) {
+  if (!entry.handle || entry.stopRequested) return;
+  if (entry.running) {
+    // Its frame is executing: unlink it now (it no longer counts as the owner's),
+    // free it once resume() returns.
+    entry.stopRequested = true;
+    if (entry.owner) UnlinkFromOwner(entry.owner->routines_, &entry);
+    entry.owner = nullptr;
+    return;
+  }
+  FreeRoutine(entry);
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
+  // Routines started during the pass wait for the next one (they already ran to
+  // their first wait).
   const size_t n = routines_.size();
-  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-    RoutineEntry& r = routines_[i];
-    if (!r.handle) continue;
-    if (!r.owner) {
-      r.handle.destroy();
-      r.handle = {};
-      continue;
-    }
-    Routine::Handle h = r.handle;
-    bool ended = Advance(h, endOfFrame);
-    // The vector may have grown (a routine started another): look the entry up again.
-    if (ended) {
-      for (auto& e : routines_)
-        if (e.handle == h) {
-          e.handle.destroy();
-          e.handle = {};
-          break;
-        }
-    }
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& r = *routines_[i];
+    if (!r.handle || r.running) continue;
+    Advance(r, endOfFrame);
   }
-  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle && !r->running; });
 }
 
-void Engine::StopRoutine(RoutineId id) {
-  for (auto& r : routines_)
-    if (r.id == id && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
+void Engine::StopRoutine(Component* owner, RoutineId id) {
+  for (RoutineEntry* r = owner->routines_; r; r = r->ownerNext)
+    if (r->id == id) {
+      StopEntry(*r);
+      return;
     }
 }
 
-void Engine::StopRoutines(const Component* owner) {
-  for (auto& r : routines_)
-    if (r.ownerRaw == owner && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
-    }
+void Engine::StopRoutines(Component* owner) {
+  while (owner->routines_) StopEntry(*owner->routines_);
 }
 
 void Engine::StopRoutinesOf(const GameObject* obj) {
@@ -384,51 +410,79 @@ void Engine::StopRoutinesOf(const GameObject* obj) {
 
 int Engine::RoutineCount(const Component* owner) const {
   int n = 0;
-  for (auto& r : routines_)
-    if (r.ownerRaw == owner && r.handle) ++n;
+  for (const RoutineEntry* r = owner->routines_; r; r = r->ownerNext) ++n;
+  return n;
+}
+
+size_t Engine::RunningRoutineCount() const {
+  size_t n = 0;
+  for (const auto& r : routines_)
+    if (r->handle && !r->stopRequested) ++n;
   return n;
 }
 
 // Scheduled calls ----------------------------------------------------------------------
 
 void Engine::AddInvoke(Component* owner, const std::string& method, float delay, float repeat) {
-  invokes_.push_back({Ref<Component>(owner), owner, method, time_.time + std::max(delay, 0.0f), repeat});
+  invokes_.push_back(std::make_unique<InvokeEntry>());
+  InvokeEntry& e = *invokes_.back();
+  e.owner = owner;
+  e.method = method;
+  e.due = time_.time + std::max(delay, 0.0f);
+  e.repeat = repeat;
+  LinkToOwner(owner->invokes_, &e);
 }
 
-void Engine::CancelInvokes(const Component* owner, const std::string* method) {
-  for (auto& inv : invokes_)
-    if (inv.ownerRaw == owner && (!method || inv.method == *method)) inv.cancelled = true;
+void Engine::CancelInvokes(Component* owner, const std::string* method) {
+  for (InvokeEntry* e = owner->invokes_; e;) {
+    InvokeEntry* next = e->ownerNext;
+    if (!method || e->method == *method) {
+      UnlinkFromOwner(owner->invokes_, e);
+      e->owner = nullptr;
+    }
+    e = next;
+  }
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
-  for (auto& inv : invokes_)
-    if (!inv.cancelled && inv.ownerRaw == owner && inv.method == method && inv.owner) return true;
+  for (const InvokeEntry* e = owner->invokes_; e; e = e->ownerNext)
+    if (e->method == method) return true;
   return false;
 }
 
+size_t Engine::PendingInvokeCount() const {
+  size_t n = 0;
+  for (const auto& e : invokes_)
+    if (e->owner) ++n;
+  return n;
+}
+
 void Engine::RunInvokes() {
+  // Calls added during the pass wait for the next one; entries stay put meanwhile.
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-9) continue;
-    Component* c = invokes_[i].owner.Get();
-    std::string method = invokes_[i].method;
-    if (invokes_[i].repeat > 0) {
-      invokes_[i].due += invokes_[i].repeat;
+    InvokeEntry& e = *invokes_[i];
+    Component* c = e.owner;
+    if (!c || e.due > time_.time + 1e-9) continue;
+    if (e.repeat > 0) {
+      e.due += e.repeat;
     } else {
-      invokes_[i].cancelled = true;
+      UnlinkFromOwner(c->invokes_, &e);
+      e.owner = nullptr;
     }
-    if (!c || c->pendingDestroy_) {
-      invokes_[i].cancelled = true;
+    if (c->pendingDestroy_) {
+      if (e.owner) UnlinkFromOwner(c->invokes_, &e);
+      e.owner = nullptr;
       continue;
     }
-    const MethodTable::Call* call = c->type_->methods ? c->type_->methods->Find(method) : nullptr;
+    const MethodTable::Call* call = c->type_->methods ? c->type_->methods->Find(e.method) : nullptr;
     if (!call) {
-      Log::Error("Invoke: " + c->type_->name + " has no method \"" + method + "\"");
+      Log::Error("Invoke: " + c->type_->name + " has no method \"" + e.method + "\"");
       continue;
     }
-    (*call)(*c, nullptr);  // may add invokes: `invokes_` may reallocate
+    (*call)(*c, nullptr);
   }
-  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled || !e.owner; });
+  std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return !e->owner; });
 }
 
 // Scenes --------------------------------------------------------------------------------

@@ -41,6 +41,27 @@ class GameObject;
 class Object;
 class Scene;
 
+// A running routine or a scheduled call, kept by the engine in run order and linked
+// into its owner's own list, so that stopping an owner's routines or cancelling its
+// calls costs what that owner has, not what the engine has. Internal.
+struct RoutineEntry {
+  RoutineId id = 0;
+  Component* owner = nullptr;  // null once stopped
+  Routine::Handle handle;      // null once freed
+  RoutineEntry* ownerPrev = nullptr;
+  RoutineEntry* ownerNext = nullptr;
+  bool running = false;        // being resumed (perhaps deeper in the call stack)
+  bool stopRequested = false;  // stopped while running: freed once it suspends
+};
+struct InvokeEntry {
+  Component* owner = nullptr;  // null once cancelled or done
+  std::string method;
+  double due = 0;
+  float repeat = 0;
+  InvokeEntry* ownerPrev = nullptr;
+  InvokeEntry* ownerNext = nullptr;
+};
+
 struct EngineOptions {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -122,15 +143,21 @@ class Engine {
   void QueueDestroy(Object* obj, float delaySeconds);
   void PendSceneLoad(int buildIndex);
 
+  // Routines and scheduled calls of an owner. Stopping costs what the owner has. A
+  // routine stopped while it runs (it stops itself, or deactivates or destroys its
+  // own object) goes on to its next co_await and is freed there.
   RoutineId StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(RoutineId id);
-  void StopRoutines(const Component* owner);
+  void StopRoutine(Component* owner, RoutineId id);
+  void StopRoutines(Component* owner);
   void StopRoutinesOf(const GameObject* obj);
   int RoutineCount(const Component* owner) const;
+  size_t RunningRoutineCount() const;
 
   void AddInvoke(Component* owner, const std::string& method, float delay, float repeat);
-  void CancelInvokes(const Component* owner, const std::string* method);
+  void CancelInvokes(Component* owner, const std::string* method);
   bool IsInvoking(const Component* owner, const std::string& method) const;
+  size_t PendingInvokeCount() const;
+  size_t PendingDestroyCount() const { return delayedDestroys_.size() + destroyQueue_.size(); }
 
   // Scene that gets new root objects (the active one; the loader's while it builds).
   Scene* creationScene() const;
@@ -141,20 +168,6 @@ class Engine {
   struct FrameList {
     std::map<int, std::vector<Component*>> byOrder;
     bool dirty = false;
-  };
-  struct RoutineEntry {
-    RoutineId id;
-    Ref<Component> owner;
-    Component* ownerRaw;
-    Routine::Handle handle;
-  };
-  struct InvokeEntry {
-    Ref<Component> owner;
-    const Component* ownerRaw;
-    std::string method;
-    double due;
-    float repeat;
-    bool cancelled = false;
   };
   struct DelayedDestroy {
     Ref<Object> target;
@@ -174,8 +187,11 @@ class Engine {
   static void CompactList(FrameList& list, int Component::*slot);
   void RunStarts();
   void RunRoutines(bool endOfFrame);
-  // Runs a routine until it waits for something not yet due; true when it ended.
-  bool Advance(Routine::Handle root, bool endOfFrame);
+  // Runs a routine until it waits for something not yet due, then frees it when it
+  // ended or was stopped meanwhile.
+  void Advance(RoutineEntry& entry, bool endOfFrame);
+  void FreeRoutine(RoutineEntry& entry);
+  void StopEntry(RoutineEntry& entry);
   void RunInvokes();
   void RunDestroys();
   void SwitchScene(std::unique_ptr<Scene> next);
@@ -187,9 +203,12 @@ class Engine {
   Scene* creationScene_ = nullptr;
   FrameList update_, late_, fixed_;
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<RoutineEntry> routines_;
+  // Entries stay where they are (a routine may start or stop others while it runs);
+  // finished ones are swept once per pass.
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutineId_ = 1;
-  std::vector<InvokeEntry> invokes_;
+  std::uint64_t resumePass_ = 0;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Object>> destroyQueue_;
   int pendingScene_ = -1;

@@ -77,10 +77,13 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Log::Error("Component type " + type.name + " cannot be created by name");
     return nullptr;
   }
+  if (pendingDestroy_) {
+    Log::Warning("Component " + type.name + " not added: " + name_ + " is being destroyed");
+    return nullptr;
+  }
   Component* c = type.create();
   c->gameObject_ = this;
   c->type_ = &type;
-  c->set_name(name_);
   components_.emplace_back(c);
   if (activeInHierarchy_ && Lifecycle::InLiveScene(this)) Lifecycle::AwakeAndEnable(c);
   return c;
@@ -144,17 +147,16 @@ std::string GameObject::Path() const {
 void GameObject::DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
   while (obj->Parent()) obj = obj->Parent();
-  Engine& e = Engine::Current();
-  Scene* kept = e.keptScene();
-  if (obj->scene_ == kept) return;
-  std::vector<GameObject*> all;
-  obj->ForEachInHierarchy([&](GameObject* g) { all.push_back(g); });
-  for (GameObject* g : all) {
+  obj->MoveHierarchyTo(Engine::Current().keptScene());
+}
+
+void GameObject::MoveHierarchyTo(Scene* to) {
+  if (!to || scene_ == to) return;
+  ForEachInHierarchy([to](GameObject* g) {
     Scene* from = g->scene_;
-    if (!from) continue;
-    auto owned = from->Release(g);
-    kept->Adopt(std::move(owned));
-  }
+    if (!from || from == to) return;
+    if (auto owned = from->Release(g)) to->Adopt(std::move(owned));
+  });
 }
 
 void GameObject::DestroyNow() { Lifecycle::DestroyObject(this); }

@@ -39,6 +39,7 @@ class GameObject final : public Object {
   void SetActive(bool active);
 
   // Components ------------------------------------------------------------------
+  // Null (with a warning) on an object pending destruction.
   template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(TypeInfoOf<T>())); }
   Component* AddComponent(const TypeInfo& type);
   template <class T> T* GetComponent() const;
@@ -82,8 +83,9 @@ class GameObject final : public Object {
   static GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
                                  const glm::quat& rotation, Transform* parent = nullptr);
 
-  // Moves the object (a root; a child's root is moved) to the scene that survives
-  // scene loads.
+  // Moves the object's whole hierarchy (from its root down) to the scene that
+  // survives scene loads. Re-parenting under another object later moves it to that
+  // object's scene.
   static void DontDestroyOnLoad(GameObject* obj);
 
   GameObject* Parent() const;
@@ -103,6 +105,8 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   // Recomputes activeInHierarchy below this object and runs enable/disable steps.
   void UpdateActiveState();
+  // Hands this object and everything below it to `to` (no callbacks run).
+  void MoveHierarchyTo(Scene* to);
 
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;

@@ -8,31 +8,39 @@
 
 namespace fw {
 
+namespace {
+// The object's components as weak references: a callback may add components or
+// destroy a sibling at once while the caller walks them.
+std::vector<Ref<Component>> Snapshot(const GameObject* g) {
+  std::vector<Ref<Component>> comps;
+  comps.reserve(g->components().size());
+  for (auto& c : g->components()) comps.emplace_back(c.get());
+  return comps;
+}
+}  // namespace
+
 bool Lifecycle::InLiveScene(const GameObject* obj) { return obj->scene_ && obj->scene_->isLive(); }
 
 void Lifecycle::Activate(const std::vector<GameObject*>& objects) {
-  std::vector<Ref<Component>> awoken;
-  for (GameObject* g : objects) {
-    Ref<GameObject> guard(g);
-    // Copy: Awake may add components.
-    std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-      if (!guard || !g->activeInHierarchy_ || g->pendingDestroy_) break;
-      if (c->awoken_ || c->pendingDestroy_) continue;
+  std::vector<Ref<GameObject>> guards(objects.begin(), objects.end());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject* g = objects[i];
+    if (!guards[i]) continue;  // destroyed at once by an earlier Awake
+    for (auto& ref : Snapshot(g)) {
+      Component* c = ref.Get();
+      if (!guards[i] || !g->activeInHierarchy_ || g->pendingDestroy_) break;
+      if (!c || c->awoken_ || c->pendingDestroy_) continue;
       c->awoken_ = true;
-      awoken.emplace_back(c);
       c->Awake();
     }
   }
-  for (GameObject* g : objects) {
-    Ref<GameObject> guard(g);
-    if (!guard) continue;
-    std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-      if (!guard || !g->activeInHierarchy_ || g->pendingDestroy_) break;
-      if (c->awoken_ && c->enabled_ && !c->live_ && !c->pendingDestroy_) Enable(c);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject* g = objects[i];
+    if (!guards[i]) continue;
+    for (auto& ref : Snapshot(g)) {
+      Component* c = ref.Get();
+      if (!guards[i] || !g->activeInHierarchy_ || g->pendingDestroy_) break;
+      if (c && c->awoken_ && c->enabled_ && !c->live_ && !c->pendingDestroy_) Enable(c);
     }
   }
 }
@@ -63,13 +71,14 @@ void Lifecycle::Disable(Component* c) {
   c->OnDisable();
 }
 
+
 void Lifecycle::Deactivate(const std::vector<GameObject*>& objects) {
   Engine& e = Engine::Current();
   for (GameObject* g : objects) {
-    std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) Disable(c);
-    e.StopRoutinesOf(g);
+    Ref<GameObject> guard(g);
+    for (auto& ref : Snapshot(g))
+      if (Component* c = ref.Get()) Disable(c);
+    if (guard) e.StopRoutinesOf(g);
   }
 }
 
@@ -84,9 +93,11 @@ void Lifecycle::DestroyObject(GameObject* obj) {
   Deactivate(all);
   Engine& e = Engine::Current();
   for (GameObject* g : all) {
-    for (auto& c : g->components_) {
-      e.CancelInvokes(c.get(), nullptr);
-      e.StopRoutines(c.get());
+    for (auto& ref : Snapshot(g)) {
+      Component* c = ref.Get();
+      if (!c) continue;  // destroyed at once by a sibling's OnDestroy
+      e.CancelInvokes(c, nullptr);
+      e.StopRoutines(c);
       if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();

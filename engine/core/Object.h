@@ -24,8 +24,9 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  // A component's name is its object's name (naming one names the other).
+  virtual const std::string& name() const { return name_; }
+  virtual void set_name(std::string name) { name_ = std::move(name); }
   std::uint64_t InstanceId() const { return id_; }
 
   // True once Destroy() was called (the object still exists until the frame ends).

@@ -41,6 +41,7 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     std::coroutine_handle<> parent;  // resumed when this nested routine ends
+    std::uint64_t resumedPass = 0;   // the engine's pass that last resumed it
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

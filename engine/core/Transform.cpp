@@ -58,7 +58,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    parent->children_.push_back(this);
+    // A child lives in its parent's scene: ownership moves with the subtree, so a
+    // scene load takes exactly the hierarchies that belong to it.
+    gameObject()->MoveHierarchyTo(parent->gameObject()->scene());
+  }
   if (worldPositionStays) {
     set_position(wp);
     set_rotation(wr);

@@ -18,7 +18,9 @@ class Transform final : public Component {
  public:
   Transform* parent() const { return parent_; }
   // Re-parents. With worldPositionStays the world pose is kept (local values change);
-  // without it the local values are kept. Null makes the object a root.
+  // without it the local values are kept. Null makes the object a root of the scene
+  // it is in. The object and its subtree move to the new parent's scene (kept across
+  // loads under a kept parent, unloaded with the scene under a scene object).
   void SetParent(Transform* parent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }

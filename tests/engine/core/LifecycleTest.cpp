@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "tests/engine/core/Recorder.h"
@@ -228,6 +229,128 @@ TEST_F(LifecycleTest, SceneLoadOrderAndKeptObjects) {
   EXPECT_EQ(Single::Instance->label, "K");
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
   Single::Instance.Reset();
+}
+
+// Re-parenting moves ownership with the hierarchy: a child always lives in its
+// parent's scene, so a scene load takes exactly what it should.
+TEST_F(LifecycleTest, ReparentingMovesTheSubtreeToTheParentsScene) {
+  SceneFiles files;
+  files.Write("scenes/one.json", R"({"objects": [{"name": "Level"}]})");
+  files.Write("scenes/two.json", R"({"objects": [{"name": "Next"}]})");
+  files.Build({"scenes/one.json", "scenes/two.json"});
+  engine.LoadSceneNow(0);
+  Scene* level = engine.activeScene();
+
+  auto* keeper = GameObject::Create("Keeper");
+  GameObject::DontDestroyOnLoad(keeper);
+  // A scene object (with a child of its own) put under the kept object.
+  auto* decal = GameObject::Create("Decal");
+  auto* decalPart = GameObject::Create("Part", decal->transform());
+  Make("decal", decal);
+  decal->transform()->SetParent(keeper->transform());
+  EXPECT_EQ(decal->scene(), engine.keptScene());
+  EXPECT_EQ(decalPart->scene(), engine.keptScene());
+  // A kept object (with a child) put into the level.
+  auto* arrow = GameObject::Create("Arrow");
+  GameObject::DontDestroyOnLoad(arrow);
+  auto* arrowTip = GameObject::Create("Tip", arrow->transform());
+  Make("arrow", arrowTip);
+  arrow->transform()->SetParent(GameObject::Find("Level")->transform());
+  EXPECT_EQ(arrow->scene(), level);
+  EXPECT_EQ(arrowTip->scene(), level);
+  // Back out to a root: it stays in the scene it is in.
+  auto* loose = GameObject::Create("Loose", keeper->transform());
+  loose->transform()->SetParent(nullptr);
+  EXPECT_EQ(loose->scene(), engine.keptScene());
+
+  Ref<GameObject> decalRef(decal), partRef(decalPart), arrowRef(arrow), tipRef(arrowTip);
+  Journal().clear();
+  engine.LoadSceneNow(1);
+  ASSERT_TRUE(decalRef) << "kept with its kept parent";
+  EXPECT_TRUE(partRef);
+  EXPECT_EQ(keeper->transform()->childCount(), 1);
+  EXPECT_EQ(keeper->transform()->GetChild(0), decal->transform());
+  EXPECT_EQ(decalPart->transform()->root(), keeper->transform());
+  EXPECT_FALSE(arrowRef) << "gone with the level it was put into";
+  EXPECT_FALSE(tipRef);
+  EXPECT_EQ(Journal(), (Lines{"arrow.OnDisable", "arrow.OnDestroy"})) << "with its callbacks, not silently";
+
+  // Keeping a child keeps the whole hierarchy it is in.
+  auto* rig = GameObject::Create("Rig");
+  auto* hand = GameObject::Create("Hand", rig->transform());
+  auto* gun = GameObject::Create("Gun", hand->transform());
+  GameObject::DontDestroyOnLoad(hand);
+  for (GameObject* g : {rig, hand, gun}) EXPECT_EQ(g->scene(), engine.keptScene()) << g->name();
+  Ref<GameObject> gunRef(gun);
+  engine.LoadSceneNow(0);
+  EXPECT_TRUE(gunRef);
+}
+
+// Components that act on their siblings while their object is destroyed.
+class SiblingKiller : public Behaviour {
+ public:
+  std::function<void(SiblingKiller*)> onDestroy;
+  void OnDestroy() override {
+    Journal().push_back("killer.OnDestroy");
+    if (onDestroy) onDestroy(this);
+  }
+};
+
+TEST_F(LifecycleTest, DestroyingAnObjectSurvivesCallbacksThatChangeItsComponents) {
+  struct Case {
+    const char* name;
+    std::function<void(SiblingKiller*)> act;
+    Lines expected;
+  };
+  std::vector<Case> cases = {
+      {"a sibling destroyed at once",
+       [](SiblingKiller* k) { Object::DestroyImmediate(k->GetComponent<Recorder>()); },
+       {"killer.OnDestroy", "after.OnDestroy"}},
+      {"a component added: refused",
+       [](SiblingKiller* k) { EXPECT_EQ(k->gameObject()->AddComponent<Recorder>(), nullptr); },
+       {"killer.OnDestroy", "after.OnDestroy"}},
+      {"many components added: refused",
+       [](SiblingKiller* k) {
+         for (int i = 0; i < 64; ++i) k->gameObject()->AddComponent<Quiet>();
+       },
+       {"killer.OnDestroy", "after.OnDestroy"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* g = GameObject::Create("g");
+    g->AddComponent<SiblingKiller>()->onDestroy = c.act;
+    Make("after", g);
+    engine.Step(dt);
+    Journal().clear();
+    Object::Destroy(g);
+    engine.Step(dt);
+    Lines got;
+    for (auto& line : Journal())
+      if (line.find("OnDestroy") != std::string::npos || line.find("Awake") != std::string::npos ||
+          line.find("OnEnable") != std::string::npos)
+        got.push_back(line);
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, AComponentNamedAsItsObjectEvenAfterARename) {
+  auto* g = GameObject::Create("Before");
+  Recorder* r = Make("r", g);
+  g->set_name("After");
+  EXPECT_EQ(r->name(), "After");
+  EXPECT_EQ(g->transform()->name(), "After");
+  r->set_name("Renamed");  // naming a component names its object
+  EXPECT_EQ(g->name(), "Renamed");
+}
+
+TEST_F(LifecycleTest, AComponentWithoutAnObjectAnswersWithoutCrashing) {
+  Recorder loose;
+  loose.set_name("loose");
+  EXPECT_EQ(loose.name(), "loose");
+  EXPECT_EQ(loose.tag(), "Untagged");
+  EXPECT_FALSE(loose.CompareTag("Player"));
+  EXPECT_FALSE(loose.isActiveAndEnabled());
+  EXPECT_EQ(loose.transform(), nullptr);
 }
 
 }  // namespace

@@ -152,6 +152,75 @@ TEST_F(RoutineTest, EndsWithDeactivationDestructionAndStop) {
   }
 }
 
+// A routine that ends itself keeps running to its next wait; its frame (and its
+// locals) go only after it has suspended, never while it runs.
+class SelfStopper : public Behaviour {
+ public:
+  int alive = 0;
+  std::vector<std::string> log;
+  RoutineId id = 0;
+  std::function<void(SelfStopper*)> stop;
+  Routine Body() {
+    Alive guard(&alive);
+    co_await NextFrame();
+    stop(this);
+    log.push_back("alive after stop: " + std::to_string(alive));
+    co_await NextFrame();
+    log.push_back("resumed after stop");
+  }
+  Routine Inner() {
+    Alive guard(&alive);
+    co_await NextFrame();
+    stop(this);
+    log.push_back("inner alive after stop: " + std::to_string(alive));
+    co_await NextFrame();
+    log.push_back("inner resumed after stop");
+  }
+  Routine Outer() {
+    Alive guard(&alive);
+    co_await Inner();
+    log.push_back("outer resumed after stop");
+  }
+};
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfIsFreedAfterItSuspends) {
+  struct Case {
+    const char* name;
+    std::function<void(SelfStopper*)> stop;
+    bool nested;
+  };
+  const std::vector<Case> cases = {
+      {"deactivates its object", [](SelfStopper* s) { s->gameObject()->SetActive(false); }, false},
+      {"StopAllCoroutines", [](SelfStopper* s) { s->StopAllCoroutines(); }, false},
+      {"StopCoroutine of its own id", [](SelfStopper* s) { s->StopCoroutine(s->id); }, false},
+      {"nested, deactivates", [](SelfStopper* s) { s->gameObject()->SetActive(false); }, true},
+      {"nested, StopAllCoroutines", [](SelfStopper* s) { s->StopAllCoroutines(); }, true},
+      {"nested, StopCoroutine", [](SelfStopper* s) { s->StopCoroutine(s->id); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* g = GameObject::Create(c.name);
+    auto* s = g->AddComponent<SelfStopper>();
+    s->stop = c.stop;
+    s->id = s->StartCoroutine(c.nested ? s->Outer() : s->Body());
+    Frames(1);
+    EXPECT_EQ(s->log, (std::vector<std::string>{std::string(c.nested ? "inner " : "") + "alive after stop: " +
+                                                (c.nested ? "2" : "1")}))
+        << "the body goes on to its next wait with its locals alive";
+    EXPECT_EQ(s->alive, 0) << "then the frame is freed";
+    EXPECT_EQ(engine.RoutineCount(s), 0);
+    g->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(s->log.size(), 1u) << "never resumed again";
+  }
+}
+
+TEST_F(RoutineTest, AComponentWithoutAnObjectCannotStartRoutines) {
+  Runner loose;
+  EXPECT_EQ(loose.StartCoroutine(loose.GameWait()), 0u);
+  EXPECT_EQ(loose.alive, 0);
+}
+
 TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
   runner->gameObject()->SetActive(false);
   EXPECT_EQ(runner->StartCoroutine(runner->GameWait()), 0u);
