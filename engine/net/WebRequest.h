@@ -63,6 +63,8 @@ class WebRequest {
   // The body received (bytes, not necessarily text). Empty while pending; on an HTTP
   // error status it holds the server's error page.
   const std::string& Body() const { return body_; }
+  // The body moved out (Body() is empty afterwards), for a caller that hands it on.
+  std::string TakeBody() { return std::move(body_); }
   // Empty on success (a status below 400). Otherwise one of:
   //   "HTTP/1.1 404 Not Found"             HTTP error status (status line, standard reason)
   //   "Cannot resolve destination host"    name lookup failed

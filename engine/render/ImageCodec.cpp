@@ -260,6 +260,33 @@ bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, Image& out, std::st
   return ok;
 }
 
+bool ImageCodec::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error) {
+  if (bytes.empty()) {
+    error = "picture data is empty";
+    return false;
+  }
+  if (!IsPng(bytes) && !IsJpeg(bytes)) {
+    error = "picture data is neither PNG nor JPEG";
+    return false;
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    error = "picture data is too large";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    error = std::string("picture header is broken (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (w <= 0 || h <= 0) {
+    error = "picture has no pixels";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
 bool ImageCodec::LoadFile(const std::string& path, Image& out, std::string& error,
                           ImageLimits limits) {
   std::vector<std::uint8_t> bytes;

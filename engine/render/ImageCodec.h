@@ -32,6 +32,11 @@ class ImageCodec {
   static bool Decode(std::span<const std::uint8_t> bytes, Image& out, std::string& error,
                      ImageLimits limits = ImageLimits::Downloaded());
 
+  // The picture's size from its header alone (no pixel memory), with the checks of
+  // Decode up to the limits: false with `error` for data that is no PNG or JPEG or
+  // whose header is broken. A true answer does not promise that Decode succeeds.
+  static bool ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error);
+
   // Reads and decodes a file. The error text names the path.
   static bool LoadFile(const std::string& path, Image& out, std::string& error,
                        ImageLimits limits = ImageLimits::Asset());

@@ -10,9 +10,12 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecodeQueue.h"
+#include "engine/render/ImageScaler.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
 #include "game/sdk/CrossPromoAppList.h"
+#include "game/sdk/CrossPromoPictureBudget.h"
 #include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/sdk/LumoConstants.h"
 #include "game/sdk/LumoLogsManager.h"
@@ -47,6 +50,11 @@ fw::Routine Await(std::shared_ptr<fw::WebRequest> request) {
   co_await fw::WaitUntil(std::move(done));
 }
 
+fw::Routine AwaitDecode(std::shared_ptr<fw::ImageDecodeJob> job) {
+  std::function<bool()> done = [job] { return job->IsDone(); };
+  co_await fw::WaitUntil(std::move(done));
+}
+
 // The server chosen on the services object; NONE without one.
 DomainName ConfiguredDomain() {
   LumoAllPluginsDonotDestroy* plugins = LumoAllPluginsDonotDestroy::instance();
@@ -58,6 +66,9 @@ DomainName ConfiguredDomain() {
 void CrossPromotionServerController::Visit(fw::Archive& a) {
   a("googleStoreBaseURL", googleStoreBaseURL);
   a("appStoreBaseURL", appStoreBaseURL);
+  a("iconMaxSize", iconMaxSize);
+  a("interstitialMaxSize", interstitialMaxSize);
+  a("bannerMaxSize", bannerMaxSize);
 }
 
 void CrossPromotionServerController::Awake() {
@@ -142,25 +153,52 @@ fw::Routine CrossPromotionServerController::PictureRoutine(PictureKind kind, std
     loaded = &_onCrossPromoBannerLoaded;
   }
 
+  const glm::ivec2 largest = LargestSize(kind);
+  CrossPromoPictureBudget& budget = CrossPromoPictureBudget::Shared();
+  LumoLogsManager& logs = LumoLogsManager::instance();
   std::vector<AppDetails> apps;
   for (const std::string& package : packages) {
-    LumoLogsManager::instance().DebugLog(this, startText + package);
+    logs.DebugLog(this, startText + package);
     const std::shared_ptr<fw::WebRequest> request =
         fw::WebRequest::Get(baseURL + folder + package + extension + "?random=" + RandomText(), PictureOptions());
     co_await Await(request);
     if (!request->Error().empty()) {
-      LumoLogsManager::instance().DebugLog(this, errorText + request->Error());
+      logs.DebugLog(this, errorText + request->Error());
       continue;
     }
+    // The size the picture will keep, from its header, decides whether it fits.
     const std::string& body = request->Body();
-    auto picture = std::make_shared<fw::Image>();
+    int width = 0, height = 0;
     std::string error;
-    if (!fw::ImageCodec::Decode(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), *picture,
-                                error, fw::ImageLimits::Downloaded())) {
-      LumoLogsManager::instance().DebugLog(this, errorText + error);
+    if (!fw::ImageCodec::ReadSize(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), width,
+                                  height, error)) {
+      logs.DebugLog(this, errorText + error);
       continue;
     }
-    apps.emplace_back(storeBaseURL + package, std::move(picture), package);
+    const glm::ivec2 kept = fw::ImageScaler::FitSize(width, height, largest);
+    const std::size_t bytes = CrossPromoPictureBudget::BytesOf(kept.x, kept.y);
+    if (!budget.Reserve(bytes)) {
+      logs.DebugLog(this, std::string(errorText) + "picture memory budget of " + std::to_string(budget.Limit() >> 20) +
+                              " MiB used up, " + package + " dropped");
+      continue;
+    }
+    // Decoded and shrunk on the decode worker; this routine only waits for it.
+    std::shared_ptr<fw::ImageDecodeJob> job =
+        fw::ImageDecodeQueue::Decode(request->TakeBody(), fw::ImageLimits::Downloaded(), largest);
+    co_await AwaitDecode(job);
+    if (!job->Succeeded()) {
+      budget.Cancel(bytes);
+      logs.DebugLog(this, errorText + job->Error());
+      continue;
+    }
+    apps.emplace_back(storeBaseURL + package, budget.Keep(job->TakeImage(), bytes), package);
   }
   if (!apps.empty()) loaded->Invoke(apps);
+}
+
+glm::ivec2 CrossPromotionServerController::LargestSize(PictureKind kind) const {
+  const glm::vec2 size = kind == PictureKind::Icon           ? iconMaxSize
+                         : kind == PictureKind::Interstitial ? interstitialMaxSize
+                                                             : bannerMaxSize;
+  return {static_cast<int>(size.x), static_cast<int>(size.y)};
 }

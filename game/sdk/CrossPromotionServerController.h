@@ -21,13 +21,23 @@
 //      that is no valid package name (a debug-log error each), at most
 //      CrossPromoAppList::kMaxPromotedApps names. It downloads the picture
 //      ("Icons/<p>.png", "Interstitials/<p>.jpg", "Banner/<p>.jpg", each with
-//      "?random=…"; at most WebRequestOptions::kPictureMaxBytes) and decodes it (PNG or
-//      JPEG, at most ImageLimits::Downloaded() pixels per side). A failed download or decode drops
-//      that app with a debug-log line; the others go on. A non-empty list is then
-//      raised with the routine's event.
+//      "?random=…"; at most WebRequestOptions::kPictureMaxBytes), reads its size
+//      from the header and reserves the bytes it will keep — shrunk to the
+//      kind's largest on-screen size (iconMaxSize, …) — in the shared picture
+//      budget (CrossPromoPictureBudget, 64 MiB over all lists). The decode worker
+//      (ImageDecodeQueue) decodes it (PNG or JPEG, at most
+//      ImageLimits::Downloaded() pixels per side) and shrinks it; the frame only
+//      waits for it to be done, and the display components upload it when they
+//      show it. A failed download or decode, and a picture that does not fit in
+//      the budget ("…: picture memory budget of 64 MiB used up, <p> dropped"),
+//      drop that app with a debug-log line; the others go on. A non-empty list is
+//      then raised with the routine's event; every holder of the list shares each
+//      picture's one decoded copy.
 // Store pages are storeBaseURL + package. Main thread only.
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -61,6 +71,15 @@ class CrossPromotionServerController : public fw::Behaviour {
   std::string BannerExtention = ".jpg";
   std::string platform;
 
+  // The largest size, in pixels, at which each kind of picture is shown: the
+  // prefab's rectangles (icon 150 × 150 at most, interstitial 1040 × 520, banner
+  // 728 × 90, in layout units) at the largest UI scale of a phone, 2.25 (3200 × 1440:
+  // the geometric mean of 2.5 and 2). Pictures fill their rectangles stretched, so
+  // each side is bounded on its own; larger pictures are shrunk before they are kept.
+  glm::vec2 iconMaxSize{338, 338};
+  glm::vec2 interstitialMaxSize{2340, 1170};
+  glm::vec2 bannerMaxSize{1638, 203};
+
   // Answers of the server.
   std::string group;
   std::string IsEnabled;
@@ -76,4 +95,5 @@ class CrossPromotionServerController : public fw::Behaviour {
   fw::Routine GroupRoutine();
   fw::Routine ListRoutine();
   fw::Routine PictureRoutine(PictureKind kind, std::vector<std::string> packages);
+  glm::ivec2 LargestSize(PictureKind kind) const;
 };

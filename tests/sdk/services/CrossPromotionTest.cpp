@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
 
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +19,7 @@
 #include "game/sdk/CrossPromoBanner.h"
 #include "game/sdk/CrossPromoClientController.h"
 #include "game/sdk/CrossPromoInterstitial.h"
+#include "game/sdk/CrossPromoPictureBudget.h"
 #include "game/sdk/CrossPromotionServerController.h"
 #include "packages/analytics_service/AnalyticsService.h"
 #include "tests/sdk/services/ServicesFixture.h"
@@ -37,6 +43,16 @@ std::string Jpeg(int width, int height, Color32 color) {
       [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
       &out, width, height, 4, image.pixels.data(), 90);
   return out;
+}
+
+// Resident memory of this process, in bytes.
+std::size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 std::vector<std::string> Packages(const std::vector<AppDetails>& apps) {
@@ -68,6 +84,7 @@ class CrossPromotionTest : public ServicesFixture {
     services = PlaceServicesPrefab(MakeServicesRoot());
   }
   ~CrossPromotionTest() override {
+    ImageDecodeQueue::Hold(false);
     CrossPromotionServerController::_onCrossPromoIconLoaded.Remove(this);
     CrossPromotionServerController::_onInterstitialLoaded.Remove(this);
     CrossPromotionServerController::_onCrossPromoBannerLoaded.Remove(this);
@@ -154,6 +171,82 @@ TEST_F(CrossPromotionTest, ChainLoadsEveryPromotedAppButItsOwn) {
   EXPECT_FALSE(has("cp_inter_clk_com.maker.alpha"));
   EXPECT_EQ(inter->getSpriteforPackage("com.maker.gamma"), inters[0][2].icon);
   EXPECT_EQ(inter->getSpriteforPackage("com.lumo.ferrowind"), nullptr);
+}
+
+TEST_F(CrossPromotionTest, FiftyAppsOfLargePicturesStayWithinThePictureBudget) {
+  // Three 2048 x 2048 pictures per app, a few kilobytes each on the wire: 2.4 GB if
+  // every one were kept decoded at full size.
+  std::string list = R"({"ShooterGroup": [)";
+  const std::string png = Png(2048, 2048, {200, 40, 40, 255}), jpeg = Jpeg(2048, 2048, {40, 200, 40, 255});
+  for (int i = 0; i < 50; ++i) {
+    const std::string package = "com.maker.app" + std::to_string(i);
+    list += std::string(i ? ", " : "") + '"' + package + '"';
+    server().Route(kCp + "Icons/" + package + ".png", HttpReply(200, "OK", png));
+    server().Route(kCp + "Interstitials/" + package + ".jpg", HttpReply(200, "OK", jpeg));
+    server().Route(kCp + "Banner/" + package + ".jpg", HttpReply(200, "OK", jpeg));
+  }
+  ServeList(list + "]}");
+  const std::size_t residentBefore = ResidentBytes();
+
+  // With the decode worker held, the downloads wait for it and frames go on.
+  ImageDecodeQueue::Hold(true);
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return ImageDecodeQueue::Pending() == 3; }, 15.0)) << "one picture of each kind queued";
+  const auto before = Time::frameCount();
+  Frames(60);
+  EXPECT_EQ(Time::frameCount(), before + 60);
+  EXPECT_TRUE(icons.empty() && inters.empty() && banners.empty());
+  ImageDecodeQueue::Hold(false);
+  ASSERT_TRUE(RunUntil([&] { return icons.size() == 1 && inters.size() == 1 && banners.size() == 1; }, 60.0));
+
+  // Each picture is kept once, shrunk to its largest on-screen size, and all of them
+  // together within the budget; every further app is dropped with a line.
+  std::set<const Image*> kept;
+  std::size_t keptBytes = 0;
+  struct Kind {
+    const std::vector<AppDetails>& apps;
+    glm::ivec2 size;
+  };
+  for (const Kind& kind : {Kind{icons[0], {338, 338}}, Kind{inters[0], {2048, 1170}}, Kind{banners[0], {1638, 203}}}) {
+    for (const AppDetails& app : kind.apps) {
+      ASSERT_TRUE(app.icon);
+      EXPECT_EQ(glm::ivec2(app.icon->width, app.icon->height), kind.size) << app.packageName;
+      if (kept.insert(app.icon.get()).second) keptBytes += app.icon->pixels.size();
+    }
+  }
+  CrossPromoPictureBudget& budget = CrossPromoPictureBudget::Shared();
+  EXPECT_LE(keptBytes, budget.Limit());
+  EXPECT_EQ(budget.Used(), keptBytes) << "no reservation left behind";
+  const int dropped = log().Count("picture memory budget of 64 MiB used up");
+  EXPECT_EQ(static_cast<int>(kept.size()) + dropped, 150);
+  EXPECT_GT(dropped, 0);
+  EXPECT_GT(icons[0].front().icon->At(5, 5).r, 150) << "the shrunk picture keeps its colour";
+  EXPECT_EQ(CrossPromoInterstitial::Instance->getSpriteforPackage(inters[0][0].packageName).get(),
+            inters[0][0].icon.get())
+      << "the interstitial holds the downloaded copy, not one of its own";
+
+  // What the process holds beyond the normal run: the budget, plus what the decoder
+  // and the allocator keep of the full-size decodes (84–100 MiB in all here; 2.4 GB
+  // when every picture was kept whole).
+  const std::size_t resident = ResidentBytes();
+  const std::size_t grown = resident > residentBefore ? resident - residentBefore : 0;
+  EXPECT_LT(grown, budget.Limit() + (std::size_t{64} << 20)) << grown / (1 << 20) << " MiB";
+}
+
+TEST_F(CrossPromotionTest, PictureBudgetCountsReservationsAndKeptCopies) {
+  CrossPromoPictureBudget budget(1000);
+  EXPECT_TRUE(budget.Reserve(600));
+  EXPECT_FALSE(budget.Reserve(401)) << "beyond the limit";
+  EXPECT_TRUE(budget.Reserve(400));
+  budget.Cancel(400);
+  EXPECT_FALSE(budget.Reserve(std::size_t(-1))) << "no overflow";
+  std::shared_ptr<const Image> picture = budget.Keep(Image::Filled(10, 10, {1, 2, 3, 255}), 600);
+  EXPECT_EQ(budget.Used(), 400u) << "the count follows the real size";
+  std::shared_ptr<const Image> shared = picture;
+  picture.reset();
+  EXPECT_EQ(budget.Used(), 400u);
+  shared.reset();
+  EXPECT_EQ(budget.Used(), 0u) << "freed with its last holder";
 }
 
 TEST_F(CrossPromotionTest, BannerAndIconsRotateEveryFiveSecondsOfRealTime) {
