@@ -261,29 +261,30 @@ bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, Image& out, std::st
 }
 
 bool ImageCodec::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error) {
-  if (bytes.empty()) {
-    error = "picture data is empty";
-    return false;
+  if (bytes.empty()) return error = "picture data is empty", false;
+  std::uint64_t w = 0, h = 0;
+  if (IsPng(bytes)) {
+    PngReader r;
+    r.data = bytes.data();
+    r.size = bytes.size();
+    png_uint_32 pw = 0, ph = 0;
+    if (PngBegin(r, pw, ph) != 0) return error = std::string("PNG data is broken (") + r.message + ")", false;
+    w = pw;
+    h = ph;
+  } else if (IsJpeg(bytes)) {
+    if (bytes.size() > 0xFFFFFFFFu) return error = "picture data is too large", false;
+    JpegReader r;
+    JDIMENSION jw = 0, jh = 0;
+    if (JpegBegin(r, bytes, jw, jh) != 0) return error = std::string("JPEG data is broken (") + r.message + ")", false;
+    w = jw;
+    h = jh;
+  } else {
+    return error = "picture data is neither PNG nor JPEG", false;
   }
-  if (!IsPng(bytes) && !IsJpeg(bytes)) {
-    error = "picture data is neither PNG nor JPEG";
-    return false;
-  }
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    error = "picture data is too large";
-    return false;
-  }
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
-    error = std::string("picture header is broken (") + stbi_failure_reason() + ")";
-    return false;
-  }
-  if (w <= 0 || h <= 0) {
-    error = "picture has no pixels";
-    return false;
-  }
-  width = w;
-  height = h;
+  if (w == 0 || h == 0) return error = "picture has no pixels", false;
+  if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return error = TooLarge(w, h, ImageLimits{}), false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
