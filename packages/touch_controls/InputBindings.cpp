@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/log/Log.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/platform/PlatformEvent.h"
@@ -183,6 +185,8 @@ InputBindings InputBindings::Defaults() {
 }
 
 InputBindings InputBindings::FromJson(const nlohmann::json& document, const std::string& file) {
+  // Before anything walks the document recursively (the copy below, the visit).
+  JsonDepth::Check(document, file);
   BindingsFile parsed;
   Json copy = document;
   Archive root(Archive::Mode::Load, copy, nullptr, file, "");
@@ -191,10 +195,12 @@ InputBindings InputBindings::FromJson(const nlohmann::json& document, const std:
   parsed.Visit(root);
   root.CheckAllKeysUsed("the bindings file");
   InputBindings out;
+  std::unordered_set<std::string> names;  // one look-up per control, not a scan
+  names.reserve(parsed.controls.size());
   for (size_t i = 0; i < parsed.controls.size(); ++i) {
     const std::string at = "/controls/" + std::to_string(i);
     CheckBinding(parsed.controls[i], file, at);
-    if (out.Find(parsed.controls[i].name))
+    if (!names.insert(parsed.controls[i].name).second)
       throw DataError(file, at + "/name", "a name no earlier control has (\"" + parsed.controls[i].name + "\" repeats)");
     out.controls_.push_back(std::move(parsed.controls[i]));
   }

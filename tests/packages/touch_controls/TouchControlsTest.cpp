@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,12 +261,27 @@ class BrokenBindingsTest : public ::testing::Test {
   std::string previous_;
 };
 
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string ManyControlsThenARepeat(int count) {
+  std::string text = "{\"controls\": [";
+  for (int i = 0; i < count; ++i) text += "{\"name\": \"C" + std::to_string(i) + "\"},";
+  return text + "{\"name\": \"C5\"}]}";
+}
+
 TEST_F(BrokenBindingsTest, FallsBackToBuiltInBindingsWithOneError) {
   struct Case {
-    const char* text;
+    std::optional<std::string> text;
     const char* path;  // the JSON path the error names
   };
+  const std::string deep = "{\"controls\": [{\"name\": \"Deep\", \"keys\": " + Nested(200000) + "}]}";
+  const std::string justTooDeep = "{\"controls\": [{\"name\": \"Deep\", \"keys\": " + Nested(62) + "}]}";
   const Case cases[] = {
+      // Refused before anything recursive walks it: no stack overflow, one message.
+      {deep, "at most 64 levels of nested arrays and objects"},
+      {justTooDeep, "/controls/0/keys/0/0/0/0"},
+      // 100,000 controls: the repeated name is found by a look-up, not a scan of all.
+      {ManyControlsThenARepeat(100000), "/controls/100000/name"},
       {"{\"controls\": [", "at /:"},
       {"[]", "at /:"},
       {"{}", "/controls"},
@@ -280,18 +296,18 @@ TEST_F(BrokenBindingsTest, FallsBackToBuiltInBindingsWithOneError) {
       {"{\"controls\": [{\"name\": \"Jump\", \"button\": \"space\"}]}", "/controls/0/button"},
       {"{\"controls\": [{\"name\": \"Fire\", \"mouseButtons\": [\"left\"], \"gravity\": -1}]}",
        "/controls/0/gravity"},
-      {nullptr, "an existing file"},
+      {std::nullopt, "an existing file"},
   };
   for (const Case& c : cases) {
     if (c.text) {
-      WriteBindings(c.text);
+      WriteBindings(*c.text);
     } else {
       std::filesystem::remove(root_ / "input" / "bindings.json");
     }
     LogCapture log;
     Engine engine;
     TouchControls& controls = TouchControls::Instance();
-    ASSERT_EQ(log.Entries().size(), 1u) << (c.text ? c.text : "missing file");
+    ASSERT_EQ(log.Entries().size(), 1u) << (c.text ? c.text->substr(0, 200) : "missing file");
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
     EXPECT_TRUE(log.Contains("input/bindings.json")) << log.Entries()[0].text;
     EXPECT_TRUE(log.Contains(c.path)) << log.Entries()[0].text;
