@@ -46,13 +46,22 @@ std::vector<std::string> DefaultCandidates(bool bold) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  std::shared_ptr<Font> font(new Font());
-  font->path_ = path;
+  std::vector<std::uint8_t> bytes;
   std::string why;
-  if (!AssetFile::Read(path, font->data_, why)) {
+  if (!AssetFile::Read(path, bytes, why)) {
     Log::Error("Font '" + path + "' cannot be opened (" + why + "); text in this font draws nothing");
+    std::shared_ptr<Font> font(new Font());
+    font->path_ = path;
     return font;
   }
+  return FromBytes(std::move(bytes), path);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std::string& name) {
+  const std::string& path = name;
+  std::shared_ptr<Font> font(new Font());
+  font->path_ = path;
+  font->data_ = std::move(bytes);
   font->face_ = std::make_unique<Face>();
   const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->face_->info, font->data_.data(), offset)) {

@@ -35,6 +35,8 @@ class Font {
 
   // Reads a .ttf file. Always returns a font; check Valid().
   static std::shared_ptr<Font> Load(const std::string& path);
+  // A font from the bytes of a .ttf file; `name` stands for the path in messages.
+  static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, const std::string& name);
   // One shared instance per path for the whole program (labels share atlases).
   static std::shared_ptr<Font> Get(const std::string& path);
   // The engine's UI font (DejaVu Sans, or DejaVu Sans Bold), found in the usual system
