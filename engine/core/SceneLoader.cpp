@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/core/Archive.h"
@@ -69,132 +70,200 @@ struct SceneLoader::PendingFields {
   std::shared_ptr<ObjectResolver> scope;  // paths resolve from the roots of this file
 };
 
+// One load: what it built so far, the fields still to read, and the chain of files
+// being placed (the scene or prefab file first, then each placed prefab inside it).
+struct SceneLoader::Context {
+  std::vector<std::unique_ptr<GameObject>> built;
+  std::vector<PendingFields> pending;
+  std::vector<std::string> chain;
+  int depth = 0;  // objects above the one being built
+
+  [[noreturn]] void Fail(const std::string& file, const std::string& at, const std::string& expected) const {
+    throw DataError(file, at, expected + Chain());
+  }
+  // " (placed through a.json → b.json)" inside a placed prefab, else empty.
+  std::string Chain() const {
+    if (chain.size() < 2) return {};
+    std::string text;
+    for (const auto& f : chain) text += (text.empty() ? "" : " → ") + f;
+    return " (placed through " + text + ")";
+  }
+};
+
 namespace {
-// Prefab files being placed, to refuse a prefab that contains itself.
-std::vector<std::string>& PlacingStack() {
-  static std::vector<std::string> stack;
-  return stack;
+const std::set<std::string>& ObjectKeys() {
+  static const std::set<std::string> keys = {"name", "tag", "layer", "active", "transform", "components", "children"};
+  return keys;
+}
+
+// The placed prefab's component an override names: the first of that type on the
+// object at `path` inside the prefab (its root when there is no path).
+Component* OverrideTarget(GameObject* root, const Json& c, const std::string& cpath, const std::string& file,
+                          const std::function<void(const std::string&, const std::string&, const std::string&)>& fail) {
+  GameObject* target = root;
+  if (c.contains("path")) {
+    if (!c["path"].is_string()) fail(file, cpath + "/path", "a path inside the prefab (\"Child/Grandchild\")");
+    const std::string at = c["path"].get<std::string>();
+    Transform* t = at.empty() ? nullptr : root->transform()->Find(at);
+    if (!t) fail(file, cpath + "/path", "a path inside the prefab (it has no object at \"" + at + "\")");
+    target = t->gameObject();
+  }
+  const std::string type = c["type"].get<std::string>();
+  for (const auto& comp : target->components())
+    if (comp->Type().name == type) return comp.get();
+  fail(file, cpath + "/type", "a component the prefab's object \"" + target->name() + "\" has (it has no " + type + ")");
+  return nullptr;
 }
 }  // namespace
 
-GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, const std::string& path,
-                            std::vector<std::unique_ptr<GameObject>>& out, std::vector<PendingFields>& pending,
-                            Transform* parent, const std::shared_ptr<ObjectResolver>& scope) {
-    auto fail = [&](const std::string& at, const std::string& expected) { throw DataError(file, at, expected); };
-    if (!j.is_object()) fail(path, "an object");
-    if (j.contains("prefab")) return PlacePrefab(j, file, path, out, pending, parent);
-    static const std::set<std::string> known = {"name", "tag", "layer", "active", "transform", "components", "children"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!known.count(it.key())) fail(path + "/" + it.key(), "one of name, tag, layer, active, transform, components, children");
-    if (!j.contains("name") || !j["name"].is_string()) fail(path + "/name", "a string");
-    auto g = std::unique_ptr<GameObject>(new GameObject(j["name"].get<std::string>()));
-    GameObject* raw = g.get();
-    out.push_back(std::move(g));
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail(path + "/tag", "a string");
-      raw->tag_ = j["tag"].get<std::string>();
-    }
-    if (j.contains("layer")) {
-      const Json& l = j["layer"];
-      int layer = -1;
-      if (l.is_number_integer() && detail::IntegerFits<int>(l)) layer = l.get<int>();
-      if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-      if (layer < 0 || layer > 31) fail(path + "/layer", "a layer number 0..31 or a layer name of build.json");
-      raw->layer_ = layer;
-    }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(path + "/active", "true or false");
-      raw->activeSelf_ = j["active"].get<bool>();
-    }
-    if (parent) {
-      raw->transform_->parent_ = parent;
-      parent->children_.push_back(raw->transform_);
-    }
-    if (j.contains("transform")) {
-      Json& t = const_cast<Json&>(j["transform"]);
-      Archive a(Archive::Mode::Load, t, nullptr, file, path + "/transform");
-      if (!t.is_object()) a.Fail("an object");
-      raw->transform_->Visit(a);
-      a.CheckAllKeysUsed("Transform");
-    }
-    if (j.contains("components")) {
-      const Json& comps = j["components"];
-      if (!comps.is_array()) fail(path + "/components", "an array");
-      for (size_t i = 0; i < comps.size(); ++i) {
-        const Json& c = comps[i];
-        std::string cpath = path + "/components/" + std::to_string(i);
-        if (!c.is_object()) fail(cpath, "an object");
-        if (!c.contains("type") || !c["type"].is_string()) fail(cpath + "/type", "a component type name");
-        for (auto it = c.begin(); it != c.end(); ++it)
-          if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-            fail(cpath + "/" + it.key(), "one of type, enabled, fields");
-        std::string type = c["type"].get<std::string>();
-        const TypeInfo* info = ComponentRegistry::Find(type);
-        if (!info) fail(cpath + "/type", "a known component type (\"" + type + "\" is not registered)");
-        if (!info->create) fail(cpath + "/type", "a component type that can be created");
-        Component* comp = info->create();
-        comp->gameObject_ = raw;
-        comp->type_ = info;
-        comp->set_name(raw->name());
-        raw->components_.emplace_back(comp);
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) fail(cpath + "/enabled", "true or false");
-          comp->enabled_ = c["enabled"].get<bool>();
-        }
-        if (c.contains("fields")) {
-          if (!c["fields"].is_object()) fail(cpath + "/fields", "an object");
-          pending.push_back({comp, &c["fields"], cpath + "/fields", type, file, scope});
-        }
+GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, const std::string& path, Context& cx,
+                                     Transform* parent, const std::shared_ptr<ObjectResolver>& scope) {
+  auto fail = [&](const std::string& at, const std::string& expected) { cx.Fail(file, at, expected); };
+  if (!j.is_object()) fail(path, "an object");
+  // Bounds, checked before going deeper: nesting (the stack) and objects per load (memory).
+  if (cx.depth >= kMaxObjectDepth) fail(path, "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
+  if (cx.built.size() >= kMaxObjects) fail(path, "at most " + std::to_string(kMaxObjects) + " objects in one load");
+  if (j.contains("prefab")) return PlacePrefab(j, file, path, cx, parent, scope);
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!ObjectKeys().count(it.key())) fail(path + "/" + it.key(), "one of name, tag, layer, active, transform, components, children");
+  if (!j.contains("name") || !j["name"].is_string()) fail(path + "/name", "a string");
+  auto g = std::unique_ptr<GameObject>(new GameObject(j["name"].get<std::string>()));
+  GameObject* raw = g.get();
+  cx.built.push_back(std::move(g));
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) fail(path + "/tag", "a string");
+    raw->tag_ = j["tag"].get<std::string>();
+  }
+  if (j.contains("layer")) {
+    const Json& l = j["layer"];
+    int layer = -1;
+    if (l.is_number_integer() && detail::IntegerFits<int>(l)) layer = l.get<int>();
+    if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
+    if (layer < 0 || layer > 31) fail(path + "/layer", "a layer number 0..31 or a layer name of build.json");
+    raw->layer_ = layer;
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) fail(path + "/active", "true or false");
+    raw->activeSelf_ = j["active"].get<bool>();
+  }
+  if (parent) {
+    raw->transform_->parent_ = parent;
+    parent->children_.push_back(raw->transform_);
+  }
+  if (j.contains("transform")) {
+    Json& t = const_cast<Json&>(j["transform"]);
+    Archive a(Archive::Mode::Load, t, nullptr, file, path + "/transform");
+    if (!t.is_object()) a.Fail("an object");
+    raw->transform_->Visit(a);
+    a.CheckAllKeysUsed("Transform");
+  }
+  if (j.contains("components")) {
+    const Json& comps = j["components"];
+    if (!comps.is_array()) fail(path + "/components", "an array");
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const Json& c = comps[i];
+      std::string cpath = path + "/components/" + std::to_string(i);
+      if (!c.is_object()) fail(cpath, "an object");
+      if (!c.contains("type") || !c["type"].is_string()) fail(cpath + "/type", "a component type name");
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+          fail(cpath + "/" + it.key(), "one of type, enabled, fields");
+      std::string type = c["type"].get<std::string>();
+      const TypeInfo* info = ComponentRegistry::Find(type);
+      if (!info) fail(cpath + "/type", "a known component type (\"" + type + "\" is not registered)");
+      if (!info->create) fail(cpath + "/type", "a component type that can be created");
+      Component* comp = info->create();
+      comp->gameObject_ = raw;
+      comp->type_ = info;
+      comp->set_name(raw->name());
+      raw->components_.emplace_back(comp);
+      if (c.contains("enabled")) {
+        if (!c["enabled"].is_boolean()) fail(cpath + "/enabled", "true or false");
+        comp->enabled_ = c["enabled"].get<bool>();
+      }
+      if (c.contains("fields")) {
+        if (!c["fields"].is_object()) fail(cpath + "/fields", "an object");
+        cx.pending.push_back({comp, &c["fields"], cpath + "/fields", type, file, scope});
       }
     }
-    if (j.contains("children")) {
-      const Json& kids = j["children"];
-      if (!kids.is_array()) fail(path + "/children", "an array");
-      for (size_t i = 0; i < kids.size(); ++i)
-        BuildObject(kids[i], file, path + "/children/" + std::to_string(i), out, pending, raw->transform_, scope);
-    }
-    return raw;
+  }
+  if (j.contains("children")) BuildChildren(j["children"], file, path + "/children", cx, raw, scope);
+  return raw;
 }
 
-GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, const std::string& path,
-                                     std::vector<std::unique_ptr<GameObject>>& out,
-                                     std::vector<PendingFields>& pending, Transform* parent) {
-  static const std::set<std::string> allowed = {"prefab", "name", "tag", "layer", "active", "transform"};
+void SceneLoader::BuildChildren(const Json& kids, const std::string& file, const std::string& path, Context& cx,
+                                GameObject* parent, const std::shared_ptr<ObjectResolver>& scope) {
+  if (!kids.is_array()) cx.Fail(file, path, "an array");
+  ++cx.depth;
+  for (size_t i = 0; i < kids.size(); ++i)
+    BuildObject(kids[i], file, path + "/" + std::to_string(i), cx, parent->transform_, scope);
+  --cx.depth;
+}
+
+GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, const std::string& path, Context& cx,
+                                     Transform* parent, const std::shared_ptr<ObjectResolver>& scope) {
+  auto fail = [&](const std::string& f, const std::string& at, const std::string& expected) { cx.Fail(f, at, expected); };
+  static const std::set<std::string> allowed = {"prefab", "name", "tag", "layer", "active", "transform", "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!allowed.count(it.key()))
-      throw DataError(file, path + "/" + it.key(), "one of prefab, name, tag, layer, active, transform (a placed prefab)");
-  if (!j["prefab"].is_string()) throw DataError(file, path + "/prefab", "a prefab path");
+      fail(file, path + "/" + it.key(),
+           "one of prefab, name, tag, layer, active, transform, components, children (a placed prefab)");
+  if (!j["prefab"].is_string()) fail(file, path + "/prefab", "a prefab path");
   const std::string prefabPath = j["prefab"].get<std::string>();
-  auto& stack = PlacingStack();
-  if (std::find(stack.begin(), stack.end(), prefabPath) != stack.end())
-    throw DataError(file, path + "/prefab", "a prefab that does not contain itself");
+  if (std::find(cx.chain.begin(), cx.chain.end(), prefabPath) != cx.chain.end())
+    fail(file, path + "/prefab", "a prefab that does not contain itself");
+  if (static_cast<int>(cx.chain.size()) > kMaxPrefabNesting)
+    fail(file, path + "/prefab", "prefabs placed inside each other at most " + std::to_string(kMaxPrefabNesting) + " deep");
+  // Overrides are checked before the prefab is read, so their errors name this file.
+  const Json* overrides = nullptr;
+  if (j.contains("components")) {
+    overrides = &j["components"];
+    if (!overrides->is_array()) fail(file, path + "/components", "an array of component overrides");
+    for (size_t i = 0; i < overrides->size(); ++i) {
+      const Json& c = (*overrides)[i];
+      const std::string cpath = path + "/components/" + std::to_string(i);
+      if (!c.is_object()) fail(file, cpath, "an object {\"type\", \"path\", \"enabled\", \"fields\"}");
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it.key() != "type" && it.key() != "path" && it.key() != "fields" && it.key() != "enabled")
+          fail(file, cpath + "/" + it.key(), "one of type, path, enabled, fields (a component override)");
+      if (!c.contains("type") || !c["type"].is_string()) fail(file, cpath + "/type", "a component type name");
+      if (c.contains("enabled") && !c["enabled"].is_boolean()) fail(file, cpath + "/enabled", "true or false");
+      if (c.contains("fields") && !c["fields"].is_object()) fail(file, cpath + "/fields", "an object");
+    }
+  }
   Json doc = Assets::ReadJson(prefabPath);
   if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
-    throw DataError(prefabPath, "", "an object with \"object\"");
+    throw DataError(prefabPath, "", "an object with \"object\"" + cx.Chain());
   // The placement's own keys win over the prefab root's.
-  auto rootJson = std::make_shared<Json>(doc["object"]);
+  auto rootJson = std::make_shared<Json>(std::move(doc["object"]));
   const std::string fileRootName =
       rootJson->contains("name") && (*rootJson)["name"].is_string() ? (*rootJson)["name"].get<std::string>() : "";
   for (const char* key : {"name", "tag", "layer", "active", "transform"})
     if (j.contains(key)) (*rootJson)[key] = j[key];
   keptDocs_.push_back(rootJson);
-  auto scope = std::make_shared<FileResolver>();
-  stack.push_back(prefabPath);
-  GameObject* root;
-  try {
-    root = BuildObject(*rootJson, prefabPath, "/object", out, pending, parent, scope);
-  } catch (...) {
-    stack.pop_back();
-    throw;
+  auto prefabScope = std::make_shared<FileResolver>();
+  cx.chain.push_back(prefabPath);
+  GameObject* root = BuildObject(*rootJson, prefabPath, "/object", cx, parent, prefabScope);
+  cx.chain.pop_back();
+  prefabScope->roots.push_back(root);
+  prefabScope->rootNames.push_back(fileRootName);
+  // Extra children and overridden fields are written in this file: their paths resolve
+  // from this file's roots. Override fields are read after the prefab's own.
+  if (j.contains("children")) BuildChildren(j["children"], file, path + "/children", cx, root, scope);
+  if (overrides) {
+    for (size_t i = 0; i < overrides->size(); ++i) {
+      const Json& c = (*overrides)[i];
+      const std::string cpath = path + "/components/" + std::to_string(i);
+      Component* comp = OverrideTarget(root, c, cpath, file, fail);
+      if (c.contains("enabled")) comp->enabled_ = c["enabled"].get<bool>();
+      if (c.contains("fields")) cx.pending.push_back({comp, &c["fields"], cpath + "/fields", comp->Type().name, file, scope});
+    }
   }
-  stack.pop_back();
-  scope->roots.push_back(root);
-  scope->rootNames.push_back(fileRootName);
   return root;
 }
 
 void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& file, const std::string& path,
-           std::vector<GameObject*>* rootsOut) {
+                        std::vector<GameObject*>* rootsOut) {
   // Placed prefabs' JSON lives until the outermost build has read every field.
   struct DepthGuard {
     DepthGuard() { ++buildDepth_; }
@@ -202,20 +271,19 @@ void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& fi
       if (--buildDepth_ == 0) keptDocs_.clear();
     }
   } guard;
-  std::vector<std::unique_ptr<GameObject>> built;
-  std::vector<PendingFields> pending;
+  Context cx;
+  cx.chain.push_back(file);
   auto resolver = std::make_shared<FileResolver>();
   // Everything is built here first; on an error `built` is dropped with no callback.
   for (size_t i = 0; i < objects.size(); ++i)
-    resolver->roots.push_back(
-        BuildObject(objects[i], file, path + "/" + std::to_string(i), built, pending, nullptr, resolver));
-  for (auto& p : pending) {
+    resolver->roots.push_back(BuildObject(objects[i], file, path + "/" + std::to_string(i), cx, nullptr, resolver));
+  for (auto& p : cx.pending) {
     Json& fields = const_cast<Json&>(*p.fields);
     Archive a(Archive::Mode::Load, fields, p.scope.get(), p.file, p.path);
     p.component->Visit(a);
     a.CheckAllKeysUsed(p.typeName);
   }
-  for (auto& g : built) scene.Adopt(std::move(g));
+  for (auto& g : cx.built) scene.Adopt(std::move(g));
   if (rootsOut) *rootsOut = resolver->roots;
 }
 

@@ -7,13 +7,25 @@
 //    "components": [{"type": "Walker", "enabled": true, "fields": {...}}],
 //    "children": [ object, ... ]}
 // Every key is optional except "name". An object may instead place a prefab:
-//   {"prefab": "prefabs/ui/Shop.json", "name": "Shop", "active": false, "transform": {...}}
-// (only name, tag, layer, active and transform may be given; they override the prefab
-// root's). References inside a placed prefab are paths from the prefab's root, as in
-// the prefab file. Object references in fields are paths from a
-// root of the same file ("Canvas/Home/Play"), {"prefab": "prefabs/X.json"} for a
+//   {"prefab": "prefabs/ui/Shop.json", "name": "Shop", "active": false, "transform": {...},
+//    "components": [{"type": "Spawner", "path": "North", "enabled": true, "fields": {"count": 3}}],
+//    "children": [ object, ... ]}
+// name, tag, layer, active and transform override the prefab root's; each entry of
+// "components" overrides fields (and the enabled flag) of the first component of that
+// type on the prefab's object at "path" (a path from the prefab's root; the root
+// itself without one), checked like every field and read after the prefab's own;
+// "children" are added under the prefab's root after its own children. References
+// written inside the prefab file are paths from the prefab's root; those written in
+// the placement (overrides, extra children) are paths from this file's roots, where
+// the placed prefab goes by its placed name. Object references in fields are paths
+// from a root of the same file ("Canvas/Home/Play"), {"prefab": "prefabs/X.json"} for a
 // prefab, or null. The whole file is built and checked before anything is handed to
 // the scene; errors throw DataError.
+//
+// Bounds (a clear error, before going deeper): objects nested at most kMaxObjectDepth
+// deep, prefabs placed inside each other at most kMaxPrefabNesting deep, and at most
+// kMaxObjects objects built by one load; errors inside placed prefabs name the chain of
+// files that placed them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +41,10 @@ class Transform;
 
 class SceneLoader {
  public:
+  static constexpr int kMaxObjectDepth = 64;
+  static constexpr int kMaxPrefabNesting = 16;
+  static constexpr size_t kMaxObjects = 50000;
+
   // Builds the file's objects into `scene` (which must not be live yet).
   static void BuildScene(Scene& scene, const nlohmann::json& doc, const std::string& file);
   // Builds a prefab's single object into `scene`; returns it.
@@ -36,14 +52,15 @@ class SceneLoader {
 
  private:
   struct PendingFields;
-  static GameObject* PlacePrefab(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                 std::vector<std::unique_ptr<GameObject>>& out, std::vector<PendingFields>& pending,
-                                 Transform* parent);
+  struct Context;
   static void Build(Scene& scene, const nlohmann::json& objects, const std::string& file, const std::string& path,
                     std::vector<GameObject*>* rootsOut);
   static GameObject* BuildObject(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                 std::vector<std::unique_ptr<GameObject>>& out, std::vector<PendingFields>& pending,
-                                 Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
+                                 Context& cx, Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
+  static void BuildChildren(const nlohmann::json& kids, const std::string& file, const std::string& path, Context& cx,
+                            GameObject* parent, const std::shared_ptr<ObjectResolver>& scope);
+  static GameObject* PlacePrefab(const nlohmann::json& j, const std::string& file, const std::string& path,
+                                 Context& cx, Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
   // JSON of placed prefabs, kept while their fields are read.
   static inline std::vector<std::shared_ptr<nlohmann::json>> keptDocs_;
   static inline int buildDepth_ = 0;

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(SceneFileTest, PlacedPrefabsBuildInPlaceWithTheirOwnPaths) {
       {"prefab": "prefabs/Panel.json", "name": "Shop", "active": false},
       {"prefab": "prefabs/Panel.json", "name": "Talents", "transform": {"position": [1, 0, 0]}}]}]})");
   files.Write("scenes/loop.json", R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
-  files.Write("scenes/extra.json", R"({"objects": [{"prefab": "prefabs/Panel.json", "children": []}]})");
+  files.Write("scenes/extra.json", R"({"objects": [{"prefab": "prefabs/Panel.json", "fields": {}}]})");
   files.Build({"scenes/a.json", "scenes/loop.json", "scenes/extra.json"});
   engine.LoadSceneNow(0);
   GameObject* talents = GameObject::Find("Canvas/Talents");
@@ -116,9 +117,174 @@ TEST(SceneFileTest, PlacedPrefabsBuildInPlaceWithTheirOwnPaths) {
   }
   try {
     engine.LoadSceneNow(2);
-    ADD_FAILURE() << "children on a placed prefab were accepted";
+    ADD_FAILURE() << "an unknown key on a placed prefab was accepted";
   } catch (const DataError& e) {
-    EXPECT_EQ(e.jsonPath(), "/objects/0/children");
+    EXPECT_EQ(e.jsonPath(), "/objects/0/fields");
+  }
+}
+
+// A prefab with a tuned root and a tuned child that refers to its sibling.
+constexpr const char* kSpawnPrefab = R"({"object": {"name": "Spawn",
+    "components": [{"type": "Tuned", "fields": {"size": 5, "speed": 2}}],
+    "children": [{"name": "North", "components": [{"type": "Tuned"}, {"type": "Recorder", "fields": {"other": "Spawn/South"}}]},
+                 {"name": "South"}]}})";
+
+TEST(SceneFileTest, PlacedPrefabsOverrideComponentFieldsAndTakeExtraChildren) {
+  Engine engine;
+  SceneFiles files;
+  files.Write("prefabs/Spawn.json", kSpawnPrefab);
+  files.Write("scenes/a.json", R"({"objects": [
+    {"prefab": "prefabs/Spawn.json", "name": "A",
+     "components": [{"type": "Tuned", "fields": {"size": 7}},
+                    {"type": "Tuned", "path": "North", "enabled": false, "fields": {"mask": ["Player"], "mode": 2}},
+                    {"type": "Recorder", "path": "North", "fields": {"other": "Target"}}],
+     "children": [{"name": "Extra", "components": [{"type": "Recorder", "fields": {"label": "x", "other": "A/South"}}]}]},
+    {"prefab": "prefabs/Spawn.json", "name": "B"},
+    {"name": "Target"}]})");
+  files.Build({"scenes/a.json"});
+  engine.LoadSceneNow(0);
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Tuned>()->size, 7) << "overridden";
+  EXPECT_EQ(a->GetComponent<Tuned>()->speed, 2) << "the prefab's value where no override is given";
+  Tuned* north = GameObject::Find("A/North")->GetComponent<Tuned>();
+  EXPECT_FALSE(north->enabled());
+  EXPECT_EQ(north->mask, LayerMask::Of(8));
+  EXPECT_EQ(north->mode, Tuned::Mode::Auto);
+  EXPECT_EQ(GameObject::Find("A/North")->GetComponent<Recorder>()->other.Get(), GameObject::Find("Target"))
+      << "an override's path is read in the file that writes it";
+  Recorder* extra = GameObject::Find("A/Extra")->GetComponent<Recorder>();
+  EXPECT_EQ(extra->label, "x");
+  EXPECT_EQ(extra->other.Get(), GameObject::Find("A/South")) << "extra children refer into the placed prefab by its placed name";
+  ASSERT_EQ(a->transform()->childCount(), 3);
+  EXPECT_EQ(a->transform()->GetChild(2)->gameObject()->name(), "Extra") << "after the prefab's own children";
+  // The second placement is the prefab as it stands.
+  EXPECT_EQ(b->GetComponent<Tuned>()->size, 5);
+  EXPECT_TRUE(GameObject::Find("B/North")->GetComponent<Tuned>()->enabled());
+  EXPECT_EQ(GameObject::Find("B/North")->GetComponent<Tuned>()->mask, LayerMask::Everything());
+  EXPECT_EQ(GameObject::Find("B/North")->GetComponent<Recorder>()->other.Get(), GameObject::Find("B/South"));
+  EXPECT_EQ(b->transform()->childCount(), 2);
+}
+
+TEST(SceneFileTest, BrokenOverridesNameThePlacementAndChangeNothing) {
+  struct Case {
+    std::string placement, path, expected;
+  };
+  const std::vector<Case> cases = {
+      {R"("components": [{"type": "Tuned", "fields": {"sise": 3}}])", "/objects/0/components/0/fields/sise", "a field of Tuned"},
+      {R"("components": [{"type": "Tuned", "fields": {"size": "big"}}])", "/objects/0/components/0/fields/size", "an integer"},
+      {R"("components": [{"type": "Tuned", "fields": {"mode": 9}}])", "/objects/0/components/0/fields/mode", "enumeration"},
+      {R"("components": [{"type": "Quiet"}])", "/objects/0/components/0/type", "has no Quiet"},
+      {R"("components": [{"type": "Tuned", "path": "West"}])", "/objects/0/components/0/path", "no object at \"West\""},
+      {R"("components": [{"type": "Tuned", "path": ""}])", "/objects/0/components/0/path", "a path inside the prefab"},
+      {R"("components": [{"type": "Tuned", "field": {}}])", "/objects/0/components/0/field", "one of type, path, enabled, fields"},
+      {R"("components": [{"path": "North"}])", "/objects/0/components/0/type", "a component type name"},
+      {R"("components": [{"type": "Tuned", "enabled": 1}])", "/objects/0/components/0/enabled", "true or false"},
+      {R"("components": {"Tuned": {}})", "/objects/0/components", "an array of component overrides"},
+      {R"("components": [{"type": "Recorder", "path": "North", "fields": {"other": "Spawn/South"}}])",
+       "/objects/0/components/0/fields/other", "\"Spawn/South\""},
+      {R"("children": [{"name": 4}])", "/objects/0/children/0/name", "a string"},
+      {R"("children": {})", "/objects/0/children", "an array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.placement);
+    Engine engine;
+    SceneFiles files;
+    files.Write("prefabs/Spawn.json", kSpawnPrefab);
+    files.Write("scenes/good.json", R"({"objects": [{"name": "Good"}]})");
+    files.Write("scenes/bad.json", R"({"objects": [{"prefab": "prefabs/Spawn.json", "name": "A", )" + c.placement + "}]}");
+    files.Build({"scenes/good.json", "scenes/bad.json"});
+    engine.LoadSceneNow(0);
+    try {
+      engine.LoadSceneNow(1);
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.file(), "scenes/bad.json") << e.what();
+      EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    EXPECT_NE(GameObject::Find("Good"), nullptr);
+  }
+}
+
+// An object with `depth` levels of single children below it.
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  text += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST(SceneFileTest, NestingAndFanOutAreBoundedWithOneClearError) {
+  struct Case {
+    std::string name;
+    std::function<void(SceneFiles&)> write;  // writes scenes/bad.json and what it places
+    std::string file, expected;              // "" expected: the scene loads
+  };
+  const auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
+  const std::vector<Case> cases = {
+      {"64 objects deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(63))); }, "", ""},
+      {"65 objects deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(64))); },
+       "scenes/bad.json", "objects nested at most 64 deep"},
+      {"children 20,000 deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(20000))); },
+       "scenes/bad.json", "objects nested at most 64 deep"},
+      {"a prefab 20,000 deep",
+       [&](SceneFiles& f) {
+         f.Write("prefabs/Deep.json", R"({"object": )" + Nested(20000) + "}");
+         f.Write("scenes/bad.json", scene(R"({"name": "Root", "children": [{"prefab": "prefabs/Deep.json"}]})"));
+       },
+       "prefabs/Deep.json", "objects nested at most 64 deep (placed through scenes/bad.json → prefabs/Deep.json)"},
+      {"extra children 20,000 deep on a placement",
+       [&](SceneFiles& f) {
+         f.Write("prefabs/Leaf.json", R"({"object": {"name": "Leaf"}})");
+         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/Leaf.json", "children": [)" + Nested(20000) + "]}"));
+       },
+       "scenes/bad.json", "objects nested at most 64 deep"},
+      {"12 prefabs each placing the next 4 times",
+       [&](SceneFiles& f) {
+         for (int i = 0; i < 12; ++i) {
+           const std::string next = R"({"prefab": "prefabs/P)" + std::to_string(i + 1) + R"(.json"})";
+           f.Write("prefabs/P" + std::to_string(i) + ".json",
+                   R"({"object": {"name": "P", "children": [)" +
+                       (i == 11 ? std::string() : next + ", " + next + ", " + next + ", " + next) + "]}}");
+         }
+         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/P0.json"})"));
+       },
+       "", "at most 50000 objects in one load (placed through scenes/bad.json → prefabs/P0.json → prefabs/P1.json"},
+      {"prefabs placed 17 deep",
+       [&](SceneFiles& f) {
+         for (int i = 0; i < 17; ++i)
+           f.Write("prefabs/Q" + std::to_string(i) + ".json",
+                   R"({"object": {"name": "Q", "children": [{"prefab": "prefabs/Q)" + std::to_string(i + 1) + R"(.json"}]}})");
+         f.Write("prefabs/Q17.json", R"({"object": {"name": "Q"}})");
+         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/Q0.json"})"));
+       },
+       "prefabs/Q15.json", "prefabs placed inside each other at most 16 deep (placed through scenes/bad.json → prefabs/Q0.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    SceneFiles files;
+    files.Write("scenes/good.json", R"({"objects": [{"name": "Good"}]})");
+    c.write(files);
+    files.Build({"scenes/good.json", "scenes/bad.json"});
+    engine.LoadSceneNow(0);
+    if (c.expected.empty()) {
+      EXPECT_NO_THROW(engine.LoadSceneNow(1));
+      continue;
+    }
+    try {
+      engine.LoadSceneNow(1);
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      if (!c.file.empty()) {
+        EXPECT_EQ(e.file(), c.file) << e.what();
+      }
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    EXPECT_NE(GameObject::Find("Good"), nullptr) << "the running scene stays";
   }
 }
 
