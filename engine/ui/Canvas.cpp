@@ -11,16 +11,23 @@ namespace fw::ui {
 
 FW_COMPONENT(Canvas);
 
-float Canvas::ScaleFor(glm::vec2 screen) const {
+float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 safe) const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 0.0f);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand) {
+    if (safe.x <= 0 || safe.y <= 0) safe = screen;
+    return std::min(safe.x / referenceResolution.x, safe.y / referenceResolution.y);
+  }
   const float lw = std::log2(screen.x / referenceResolution.x);
   const float lh = std::log2(screen.y / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(lw + (lh - lw) * m);
 }
 
-float Canvas::scale() const { return ScaleFor(glm::vec2(UiService::ScreenSize())); }
+float Canvas::scale() const {
+  const ScreenRect safe = UiService::SafeArea();
+  return ScaleFor(glm::vec2(UiService::ScreenSize()), glm::vec2(safe.width, safe.height));
+}
 
 glm::vec2 Canvas::sizeInUnits() const {
   const float s = scale();
@@ -36,6 +43,7 @@ void Canvas::OnDisable() {
 void Canvas::Visit(Archive& a) {
   a("scaleMode", scaleMode);
   a("referenceResolution", referenceResolution);
+  a("screenMatchMode", screenMatchMode);
   a("matchWidthOrHeight", matchWidthOrHeight);
   a("scaleFactor", scaleFactor);
   a("sortOrder", sortOrder);

@@ -12,6 +12,13 @@
 // about 1108 × 831 units and anchored elements spread to its edges. 0 matches the
 // width only, 1 the height only. ConstantPixelSize uses `scaleFactor` everywhere.
 //
+// screenMatchMode Expand instead takes the smaller of the two ratios, measured on the
+// safe area (UiService::SafeArea): the whole reference box always fits inside the
+// safe area, and on other shapes the canvas is larger than the reference on one axis
+// (1280 × 960 units on 4:3, 1600 × 720 on 20:9), which anchored elements spread into.
+// The menus use it: their screens are laid out in the reference box and never shrink
+// below it.
+//
 // The canvas fills the screen (UiService::ScreenSize); its own RectTransform, if it
 // has one, is ignored. A zero scale of the canvas object hides the whole canvas.
 #include <glm/vec2.hpp>
@@ -23,15 +30,19 @@ namespace fw::ui {
 class Canvas : public Behaviour {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+  enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
 
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;  // 0 width … 1 height
   float scaleFactor = 1.0f;         // ConstantPixelSize only
   int sortOrder = 0;
 
-  // Pixels per layout unit on a screen of that size.
-  float ScaleFor(glm::vec2 screenPixels) const;
+  // Pixels per layout unit on a screen of that size whose safe area has `safePixels`
+  // (Expand only; the one-argument form takes the whole screen as safe).
+  float ScaleFor(glm::vec2 screenPixels, glm::vec2 safePixels) const;
+  float ScaleFor(glm::vec2 screenPixels) const { return ScaleFor(screenPixels, screenPixels); }
   // On the current screen.
   float scale() const;
   // Size of the canvas in layout units on the current screen.

@@ -7,15 +7,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiService.h"
 
 namespace fw::ui {
 
 UiPlacement UiLayout::Resolve(const GameObject* object) {
-  return Resolve(object, glm::vec2(UiService::ScreenSize()));
+  return Resolve(object, glm::vec2(UiService::ScreenSize()), UiService::SafeArea());
 }
 
 UiPlacement UiLayout::Resolve(const GameObject* object, glm::vec2 screen) {
+  return Resolve(object, screen, ScreenRect{0.0f, 0.0f, screen.x, screen.y});
+}
+
+UiPlacement UiLayout::Resolve(const GameObject* object, glm::vec2 screen, const ScreenRect& safe) {
   UiPlacement out;
   if (!object) return out;
   std::vector<const GameObject*> chain;  // the element first, its root last
@@ -38,13 +43,14 @@ UiPlacement UiLayout::Resolve(const GameObject* object, glm::vec2 screen) {
   if (top < chain.size()) {
     out.canvas = chain[top]->GetComponent<Canvas>();
     scaleOf(chain[top]);
-    units = glm::vec2(out.canvas->ScaleFor(screen));
+    units = glm::vec2(out.canvas->ScaleFor(screen, glm::vec2(safe.width, safe.height)));
     start = top;  // the canvas itself is placed: it fills the screen
   }
   for (size_t i = start; i-- > 0;) {
     const GameObject* g = chain[i];
     const glm::vec2 s = scaleOf(g);
     rect = RectTransform::Compute(g->GetComponent<RectTransform>(), rect, units, s);
+    if (const SafeArea* area = g->GetComponent<SafeArea>(); area && area->enabled()) rect = safe;
     parentUnits = units;
     units *= s;
   }

@@ -26,10 +26,12 @@ class UiLayout {
   // Element scales below this are treated as 0 (hidden).
   static constexpr float kMinScale = 1e-6f;
 
-  // On a screen of `screen` pixels. Without a canvas above, the screen stands in for
-  // the parent at one pixel per unit.
+  // On a screen of `screen` pixels whose safe area is `safe`. Without a canvas above,
+  // the screen stands in for the parent at one pixel per unit.
+  static UiPlacement Resolve(const GameObject* object, glm::vec2 screen, const ScreenRect& safe);
+  // The same with the whole screen safe.
   static UiPlacement Resolve(const GameObject* object, glm::vec2 screen);
-  // On the current UI screen size.
+  // On the current UI screen size and safe area.
   static UiPlacement Resolve(const GameObject* object);
   // The overlap of two rectangles (zero size when they do not overlap).
   static ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b);

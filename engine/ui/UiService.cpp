@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -28,6 +30,21 @@ void UiService::SetScreenSize(int width, int height) {
   UiService& ui = Get();
   ui.screen_ = glm::ivec2(std::max(width, 1), std::max(height, 1));
   ui.InvalidateTree();
+}
+
+void UiService::SetSafeAreaInsets(float left, float top, float right, float bottom) {
+  UiService& ui = Get();
+  ui.insets_ = glm::max(glm::vec4(left, top, right, bottom), glm::vec4(0.0f));
+  ui.InvalidateTree();
+}
+
+ScreenRect UiService::SafeArea() {
+  const UiService* ui = Find();
+  const glm::vec2 screen = ui ? glm::vec2(ui->screen_) : glm::vec2(1280.0f, 720.0f);
+  const glm::vec4 in = ui ? ui->insets_ : glm::vec4(0.0f);
+  const float x = std::min(in.x, screen.x - 1.0f), y = std::min(in.y, screen.y - 1.0f);
+  const float w = std::max(1.0f, screen.x - x - in.z), h = std::max(1.0f, screen.y - y - in.w);
+  return ScreenRect{x, y, w, h};
 }
 
 glm::ivec2 UiService::ScreenSize() {
@@ -85,7 +102,7 @@ std::vector<Canvas*> UiService::RootCanvases() const {
 
 const UiTree& UiService::Tree() {
   if (!treeValid_) {
-    tree_.Build(RootCanvases(), glm::vec2(screen_));
+    tree_.Build(RootCanvases(), glm::vec2(screen_), SafeArea());
     treeValid_ = true;
   }
   return tree_;
@@ -148,7 +165,7 @@ bool UiService::HelperTarget(GameObject* element, const char* what, glm::vec2& c
     Log::Warning(std::string("UiService::") + what + ": no element");
     return false;
   }
-  const UiPlacement placed = UiLayout::Resolve(element, glm::vec2(screen_));
+  const UiPlacement placed = UiLayout::Resolve(element, glm::vec2(screen_), SafeArea());
   if (!placed.shown || placed.rect.width <= 0 || placed.rect.height <= 0) {
     Log::Warning(std::string("UiService::") + what + ": " + element->Path() + " is not shown");
     return false;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/EngineService.h"
 #include "engine/input/InputService.h"
@@ -60,6 +61,13 @@ class UiService final : public EngineService {
   static void SetScreenSize(int width, int height);
   // 1280 × 720 until set, and when there is no engine.
   static glm::ivec2 ScreenSize();
+  // The part of the screen free of display cut-outs and system bars: insets in pixels
+  // from each edge (negative ones are taken as 0). Default 0 all round (the desktop);
+  // on a phone the program sets what the system reports. SafeArea elements and the
+  // Expand canvases follow it.
+  static void SetSafeAreaInsets(float left, float top, float right, float bottom);
+  // The screen minus the insets, at least one pixel each way.
+  static ScreenRect SafeArea();
 
   // Drawing --------------------------------------------------------------------
   // The device textures and font atlases are made on; null for none. Call with null
@@ -122,6 +130,7 @@ class UiService final : public EngineService {
   bool Hits(glm::vec2 point, const GameObject* element);
 
   glm::ivec2 screen_{1280, 720};
+  glm::vec4 insets_{0.0f};  // left, top, right, bottom
   std::vector<Canvas*> canvases_;
   UiTree tree_;
   bool treeValid_ = false;

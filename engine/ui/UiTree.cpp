@@ -11,6 +11,7 @@
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 
@@ -26,11 +27,13 @@ void UiTree::Clear() {
   topLayerStart_ = 0;
 }
 
-void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen, const ScreenRect& safe) {
   Clear();
+  screen_ = screen;
+  safe_ = safe;
   for (Canvas* canvas : canvases) {
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
-    Visit(canvas->gameObject(), nullptr, canvas, screen);
+    Visit(canvas->gameObject(), nullptr, canvas);
   }
   // Modal layers, lowest first; layers met inside one join the queue.
   while (!lifted_.empty()) {
@@ -40,12 +43,12 @@ void UiTree::Build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
     lifted_.erase(next);
     topLayerStart_ = nodes_.size();
     liftOrder_ = layer.order;
-    Visit(layer.object, layer.hasParent ? &layer.parent : nullptr, layer.canvas, screen, true);
+    Visit(layer.object, layer.hasParent ? &layer.parent : nullptr, layer.canvas, true);
   }
   liftOrder_ = 0;
 }
 
-void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen, bool lifted) {
+void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, bool lifted) {
   if (!object->activeInHierarchy() || object->IsPendingDestroy()) return;
   const glm::vec3 s3 = object->transform()->localScale;
   if (std::abs(s3.x) < UiLayout::kMinScale || std::abs(s3.y) < UiLayout::kMinScale) return;
@@ -60,6 +63,7 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
   ScrollRect* scroll = nullptr;
   bool mask = false;
   const ModalLayer* layer = nullptr;
+  bool safeArea = false;
   const size_t firstHook = hooks_.size();
   for (const auto& owned : object->components()) {
     Component* c = owned.get();
@@ -79,6 +83,8 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
       if (!group) group = cg;
     } else if (dynamic_cast<RectMask*>(c)) {
       mask = true;
+    } else if (dynamic_cast<SafeArea*>(c)) {
+      safeArea = true;
     }
   }
   if (layer && !lifted) {
@@ -97,8 +103,8 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
   node.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - node.firstGraphic;
 
   if (!parent) {
-    node.rect = ScreenRect{0.0f, 0.0f, screen.x, screen.y};
-    node.unitsToPixels = glm::vec2(canvas->ScaleFor(screen));
+    node.rect = ScreenRect{0.0f, 0.0f, screen_.x, screen_.y};
+    node.unitsToPixels = glm::vec2(canvas->ScaleFor(screen_, glm::vec2(safe_.width, safe_.height)));
   } else {
     node.rect = RectTransform::Compute(rt, parent->rect, parent->unitsToPixels, scale);
     node.unitsToPixels = parent->unitsToPixels * scale;
@@ -107,6 +113,7 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
     node.blocksRaycasts = parent->blocksRaycasts;
     node.clipped = parent->clipped;
     node.clip = parent->clip;
+    if (safeArea) node.rect = safe_;
   }
   if (group) {
     node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -126,7 +133,7 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm
   hooks_.resize(firstHook);
 
   Transform* t = object->transform();
-  for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), &node, canvas, screen);
+  for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), &node, canvas);
 }
 
 const UiNode* UiTree::Find(const GameObject* object) const {

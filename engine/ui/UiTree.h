@@ -32,7 +32,8 @@ class UiTree {
  public:
   // Places the canvases' elements on a screen of `screen` pixels, calling each UI
   // component's OnUiLayout. Canvases should be root canvases, in drawing order.
-  void Build(const std::vector<Canvas*>& canvases, glm::vec2 screen);
+  // `safe` is the screen's safe area (SafeArea elements, Expand canvases).
+  void Build(const std::vector<Canvas*>& canvases, glm::vec2 screen, const ScreenRect& safe);
   void Clear();
 
   const std::vector<UiNode>& Nodes() const { return nodes_; }
@@ -61,7 +62,7 @@ class UiTree {
     std::uint64_t order = 0;
   };
   // `lifted`: the object is a modal layer being placed in its own turn.
-  void Visit(GameObject* object, const UiNode* parent, Canvas* canvas, glm::vec2 screen, bool lifted = false);
+  void Visit(GameObject* object, const UiNode* parent, Canvas* canvas, bool lifted = false);
 
   std::vector<UiNode> nodes_;
   std::vector<Graphic*> graphics_;
@@ -70,6 +71,8 @@ class UiTree {
   std::vector<Lifted> lifted_;                // modal layers waiting for their turn
   std::uint64_t liftOrder_ = 0;               // order of the layer being placed
   std::size_t topLayerStart_ = 0;
+  glm::vec2 screen_{0.0f};
+  ScreenRect safe_;
 };
 
 }  // namespace fw::ui

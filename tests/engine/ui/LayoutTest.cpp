@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTree.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -81,6 +82,50 @@ TEST_F(LayoutTest, MatchWidthOrHeightChoosesTheRatio) {
   canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 2.0f;
   EXPECT_FLOAT_EQ(canvas->ScaleFor({1024, 768}), 2.0f);
+}
+
+TEST_F(LayoutTest, ExpandKeepsTheReferenceBoxInsideTheSafeArea) {
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+  GameObject* safe = Element("Safe", nullptr, {0, 0}, {0, 0}, {0, 0});
+  safe->AddComponent<SafeArea>();
+  // A box at the safe area's top-right corner, and one filling the safe area less 10 units.
+  GameObject* corner = Element("Corner", safe, {1, 0}, {0, 0}, {100, 50});
+  GameObject* inner = Element("Inner", safe, {0, 0}, {0, 0}, {0, 0});
+  inner->GetComponent<RectTransform>()->Stretch(10);
+  const struct {
+    int w, h;
+    glm::vec4 insets;  // left, top, right, bottom pixels
+    float scale;
+    glm::vec2 units;  // size of the safe area in layout units: never below 1280 × 720
+  } cases[] = {
+      {1280, 720, {0, 0, 0, 0}, 1.0f, {1280, 720}},
+      {800, 600, {0, 0, 0, 0}, 0.625f, {1280, 960}},
+      {1600, 720, {0, 0, 0, 0}, 1.0f, {1600, 720}},
+      {2400, 1080, {0, 0, 0, 0}, 1.5f, {1600, 720}},
+      {2520, 1080, {0, 0, 0, 0}, 1.5f, {1680, 720}},
+      {2400, 1080, {120, 0, 0, 40}, 1040.0f / 720.0f, {2280.0f / (1040.0f / 720.0f), 720}},  // a cut-out, a bar
+  };
+  for (const auto& c : cases) {
+    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+    UiService::SetScreenSize(c.w, c.h);
+    UiService::SetSafeAreaInsets(c.insets.x, c.insets.y, c.insets.z, c.insets.w);
+    EXPECT_NEAR(canvas->scale(), c.scale, 1e-4f) << at;
+    const ScreenRect area = UiService::SafeArea();
+    ExpectRect(area, {c.insets.x, c.insets.y, c.w - c.insets.x - c.insets.z, c.h - c.insets.y - c.insets.w}, at);
+    EXPECT_NEAR(area.width / c.scale, c.units.x, 0.05f) << at;
+    EXPECT_NEAR(area.height / c.scale, c.units.y, 0.05f) << at;
+    const float k = c.scale;
+    UiService::BuildMeshNow();
+    const UiTree& tree = UiService::Get().Tree();
+    const ScreenRect wantCorner{area.Right() - 100 * k, area.y, 100 * k, 50 * k};
+    const ScreenRect wantInner{area.x + 10 * k, area.y + 10 * k, area.width - 20 * k, area.height - 20 * k};
+    ExpectRect(RectOf(corner), wantCorner, "corner at " + at);
+    ExpectRect(tree.Find(corner)->rect, wantCorner, "corner placed by the UI pass at " + at);
+    ExpectRect(RectOf(inner), wantInner, "inner at " + at);
+    ExpectRect(tree.Find(inner)->rect, wantInner, "inner placed by the UI pass at " + at);
+  }
+  UiService::SetSafeAreaInsets(-5, 0, 0, 0);
+  EXPECT_EQ(UiService::SafeArea().x, 0.0f) << "negative insets are none";
 }
 
 TEST_F(LayoutTest, ScaleResizesRoundThePivotAndZeroHidesTheSubtree) {
