@@ -49,6 +49,10 @@ OffscreenGpu& Gpu() {
     WindowSettings settings;
     settings.vsync = false;
     settings.allowOffscreen = true;
+    // The offscreen driver's surface keeps the size the window opened with; smaller
+    // pictures use a corner of it. Open it as large as any picture a test takes.
+    settings.width = 2560;
+    settings.height = 1440;
     gpu->window = Window::Open(settings, gpu->error);
     if (gpu->window) gpu->device = GlesRenderDevice::Create(gpu->error);
   }

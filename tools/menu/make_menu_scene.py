@@ -8,6 +8,11 @@ The campaign (the GameManager object) and the placements of prefabs are read fro
 existing file and written back unchanged, so they can be edited in the file itself.
 
 Layout: 1280 x 720 layout units, x right, y down. Buttons are at least 64 units tall.
+The canvases expand (Canvas screenMatchMode Expand): the 1280 x 720 box always fits the
+screen's safe area, and on other shapes the canvas is wider (20:9, 21:9) or taller (4:3).
+So every screen keeps its controls under a SafeArea element and anchors each group to
+the edge or corner it belongs to: the top bar to the top, side columns to their sides,
+bottom buttons to the bottom; backgrounds and lists stretch.
 
 The order of the root objects is the order in which the screens first run (Start):
 GameManager, then the screens' canvas with the home screen before the map and the shop,
@@ -83,6 +88,22 @@ def centred(node, x, y, w, h):
     return rect(node, (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (x, y), (w, h))
 
 
+def safe_area(parent):
+    """A child that the UI places on the screen's safe area (no cut-outs, no bars)."""
+    n = fill(Node("Safe", parent))
+    return n.add("SafeArea")
+
+
+def canvas(node, sort_order):
+    """A root canvas that expands: the reference box fits the safe area on every shape."""
+    return node.add("Canvas", sortOrder=sort_order, screenMatchMode=1)
+
+
+def stretch(node, left, top, right, bottom):
+    """Fills the parent less the given margins."""
+    return rect(node, (0, 0), (1, 1), (0, 0), (left, top), (-left - right, -top - bottom))
+
+
 def fill(node, inset=0):
     return rect(node, (0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
 
@@ -104,8 +125,8 @@ def text(node, value, size, align=MIDDLE_CENTER, bold=False, color=TEXT_COLOR, w
     return node.add("Text", text=value, fontSize=size, alignment=align, bold=bold, color=list(color), wrap=wrap)
 
 
-def label(parent, name, value, x, y, w, h, size, align=MIDDLE_CENTER, bold=False, color=TEXT_COLOR):
-    n = at(Node(name, parent), x, y, w, h)
+def label(parent, name, value, x, y, w, h, size, align=MIDDLE_CENTER, bold=False, color=TEXT_COLOR, anchor=(0, 0)):
+    n = at(Node(name, parent), x, y, w, h, anchor)
     return text(n, value, size, align, bold, color)
 
 
@@ -158,7 +179,7 @@ def dialog(parent, name, question, yes, no, yes_sprite="ui/button_red"):
     modal layer; the back key answers no."""
     d = fill(Node(name, parent, active=False))
     image(d, color=(0, 0, 0, 0.6), raycast=True)
-    box = centred(Node("Box", d), 0, 0, 600, 300)
+    box = centred(Node("Box", safe_area(d)), 0, 0, 600, 300)
     image(box, "ui/panel_dark")
     label(box, "Question", question, 30, 30, 540, 130, 32, MIDDLE_CENTER, True)
     no_button = button(box, "No", no, 60, 190, 220, 80, "ui/button_gray", 30)
@@ -174,20 +195,30 @@ def home_screen(canvas):
     root = fill(Node("Root", home, active=False))
     shade = fill(Node("Shade", root))
     image(shade, color=(0.02, 0.03, 0.06, 0.35))
-    label(root, "Title", "FERROWIND", 40, 100, 640, 80, 64, MIDDLE_LEFT, True)
-    label(root, "Subtitle", "Hold the line. Finish the campaign.", 44, 172, 640, 36, 24, MIDDLE_LEFT, False, DIM_TEXT)
+    safe = safe_area(root)
+    # Title at the top left, under the top bar.
+    label(safe, "Title", "FERROWIND", 40, 100, 640, 80, 64, MIDDLE_LEFT, True)
+    label(safe, "Subtitle", "Hold the line. Finish the campaign.", 44, 172, 640, 36, 24, MIDDLE_LEFT, False, DIM_TEXT)
 
-    shop = button(root, "ShopButton", "SHOP", 40, 230, 300, 84, "ui/button_orange", 30)
-    talents = button(root, "TalentsButton", "TALENTS", 40, 326, 300, 84, "ui/button_blue", 30)
-    daily = button(root, "DailyBonusButton", "DAILY BONUS", 40, 422, 300, 84, "ui/button_blue", 30)
+    # The screens' column at the bottom left, 40 units from the bottom.
+    left = (0, 1)
+    shop = button(safe, "ShopButton", "SHOP", 40, -40 - 3 * 96 - 84, 300, 84, "ui/button_orange", 30, anchor=left)
+    talents = button(safe, "TalentsButton", "TALENTS", 40, -40 - 2 * 96 - 84, 300, 84, "ui/button_blue", 30,
+                     anchor=left)
+    daily = button(safe, "DailyBonusButton", "DAILY BONUS", 40, -40 - 96 - 84, 300, 84, "ui/button_blue", 30,
+                   anchor=left)
     badge = at(image(Node("RewardBadge", daily, active=False), "ui/badge"), 262, -10, 44, 44)
-    ranking = button(root, "RankingButton", "RANKINGS", 40, 518, 300, 84, "ui/button_blue", 30)
+    ranking = button(safe, "RankingButton", "RANKINGS", 40, -40 - 84, 300, 84, "ui/button_blue", 30, anchor=left)
 
-    ad = button(root, "AdButton", "FREE COINS", 940, 456, 300, 84, "ui/button_orange", 28, icon="ui/icon_video")
+    # FREE COINS and PLAY at the bottom right.
+    right = (1, 1)
+    ad = button(safe, "AdButton", "FREE COINS", -40, -40 - 124 - 16, 300, 84, "ui/button_orange", 28,
+                icon="ui/icon_video", anchor=right)
     ad.add("FreeCoinsComponent", coins=100)  # a rewarded video for coins; the home screen attaches nothing
-    play = button(root, "CompaignButton", "PLAY", 940, 556, 300, 124, "ui/button_green", 52)
+    play = button(safe, "CompaignButton", "PLAY", -40, -40, 300, 124, "ui/button_green", 52, anchor=right)
 
-    progress = at(image(Node("Progress", root), "ui/panel_dark"), 400, 580, 500, 100)
+    # The campaign's progress at the bottom centre.
+    progress = at(image(Node("Progress", safe), "ui/panel_dark"), 0, -40, 500, 100, (0.5, 1))
     label(progress, "Label", "Campaign progress", 20, 10, 300, 34, 24, MIDDLE_LEFT, False, DIM_TEXT)
     _, progress_fill = bar(progress, "Bar", 20, 54, 340, 30, "ui/bar_fill_green")
     percentage = label(progress, "Percentage", "0%", 370, 38, 110, 56, 40, MIDDLE_RIGHT, True)
@@ -205,11 +236,14 @@ def map_screen(canvas):
     screen = fill(Node("Map", canvas))
     root = fill(Node("Root", screen, active=False))
     image(fill(Node("Background", root)), color=(0.07, 0.09, 0.13, 1.0), raycast=True)
-    back = button(root, "BackButton", "BACK", 20, 96, 160, 64, "ui/button_gray", 28)
-    label(root, "Title", "CAMPAIGN", 200, 96, 600, 64, 40, MIDDLE_LEFT, True)
-    label(root, "Hint", "Tap an episode to show its levels", 700, 96, 560, 64, 22, MIDDLE_RIGHT, False, DIM_TEXT)
+    safe = safe_area(root)
+    back = button(safe, "BackButton", "BACK", 20, 96, 160, 64, "ui/button_gray", 28)
+    label(safe, "Title", "CAMPAIGN", 200, 96, 600, 64, 40, MIDDLE_LEFT, True)
+    label(safe, "Hint", "Tap an episode to show its levels", -20, 96, 460, 64, 22, MIDDLE_RIGHT, False, DIM_TEXT,
+          anchor=(1, 0))
 
-    scroll = at(Node("ScrollView", root), 20, 170, 1240, 540)
+    # The episodes fill the rest of the screen.
+    scroll = stretch(Node("ScrollView", safe), 20, 170, 20, 10)
     viewport = fill(Node("Viewport", scroll)).add("RectMask")
     content = top_strip(Node("Content", viewport), 0)
     scroll.add("ScrollRect", content=content.path, viewport=viewport.path, horizontal=False, vertical=True)
@@ -240,13 +274,14 @@ def map_screen(canvas):
     _, progress_fill = bar(progress, "Bar", 4, 8, 170, 20, "ui/bar_fill_green")
     value = label(progress, "Value", "Completed\n0%", 180, -8, 120, 50, 20, MIDDLE_CENTER, False, GOLD)
 
-    info = at(Node("LockedInfo", cell, active=False), 350, 20, 870, 100)
+    # Right of the header, as wide as the cell allows.
+    info = rect(Node("LockedInfo", cell, active=False), (0, 0), (1, 0), (0, 0), (350, 20), (-370, 100))
     at(image(Node("Lock", info), "ui/icon_lock", preserveAspect=True), 0, 18, 64, 64)
     hint = label(info, "Text", "Complete Episode 1 Level 5", 84, 0, 786, 100, 32, MIDDLE_LEFT, True)
     video = button(cell, "WatchVideoButton", "UNLOCK: WATCH VIDEO", 350, 136, 460, 84, "ui/button_orange", 26,
                    icon="ui/icon_video", active=False)
 
-    row = at(Node("Levels", cell), 350, 10, 880, 230)
+    row = rect(Node("Levels", cell), (0, 0), (1, 0), (0, 0), (350, 10), (-370, 230))
     row_content = fill(Node("Content", row), 6)
     cell.add("MapCellComponent", MapCell=header.path, EpisodeNameText=name.path, EpisodeUnlockInfoText=hint.path,
              ProgressValueText=value.path, levelsRow=row.path, progressDisplay=progress.path,
@@ -261,7 +296,7 @@ def map_screen(canvas):
 
 
 # The top bar's exit button (built by top_bar below).
-TOP_BAR_EXIT = "TopBar/Bar/ExitButton"
+TOP_BAR_EXIT = "TopBar/Bar/Safe/Strip/ExitButton"
 
 WEAPONS = ["AK47", "M9", "MP5", "M4", "Deagle", "SVD"]
 TYPES = [("Pistol", "ui/type_pistol"), ("Assualt", "ui/type_assault"), ("Sniper", "ui/type_sniper"),
@@ -272,10 +307,12 @@ def shop_screen(canvas, preview_models):
     screen = fill(Node("Shop", canvas))
     root = fill(Node("Root", screen, active=False))
     image(fill(Node("Background", root)), color=(0.08, 0.09, 0.12, 1.0), raycast=True)
-    back = button(root, "BackButton", "BACK", 20, 96, 160, 64, "ui/button_gray", 28)
-    label(root, "Title", "WEAPON SHOP", 200, 96, 600, 64, 40, MIDDLE_LEFT, True)
+    safe = safe_area(root)
+    back = button(safe, "BackButton", "BACK", 20, 96, 160, 64, "ui/button_gray", 28)
+    label(safe, "Title", "WEAPON SHOP", 200, 96, 600, 64, 40, MIDDLE_LEFT, True)
 
-    scroll = at(Node("List", root), 20, 176, 420, 530)
+    # The weapon list down the left side.
+    scroll = rect(Node("List", safe), (0, 0), (0, 1), (0, 0), (20, 176), (420, -190))
     image(fill(Node("Frame", scroll)), "ui/panel_dark")
     viewport = fill(Node("Viewport", scroll), 8).add("RectMask")
     content = top_strip(Node("Content", viewport), 0)
@@ -299,18 +336,23 @@ def shop_screen(canvas, preview_models):
     cell.add("WeaponCell", gunIcon=icon.path, gunButton=cell.path, selectedMask=selected.path, locked=locked.path,
              WeaponType=[b.path for b in badges])
 
-    name = label(root, "WeaponName", "AK47", 470, 176, 400, 56, 44, MIDDLE_LEFT, True)
-    type_text = label(root, "WeaponType", "Assualt", 470, 230, 400, 36, 26, MIDDLE_LEFT, False, DIM_TEXT)
+    # The selected weapon in the middle, centred between the list and the stats.
+    details = stretch(Node("Details", safe), 450, 176, 400, 14)
+    top = (0.5, 0)
+    name = label(details, "WeaponName", "AK47", 0, 0, 400, 56, 44, MIDDLE_LEFT, True, anchor=top)
+    type_text = label(details, "WeaponType", "Assualt", 0, 54, 400, 36, 26, MIDDLE_LEFT, False, DIM_TEXT, anchor=top)
     type_images = []
     for i, (type_name, sprite) in enumerate(TYPES):
-        type_images.append(at(image(Node("Type" + type_name, root), sprite, preserveAspect=True),
-                              470 + i * 100, 276, 90, 45))
+        type_images.append(at(image(Node("Type" + type_name, details), sprite, preserveAspect=True),
+                              -150 + i * 100, 100, 90, 45, top))
 
-    frame = at(image(Node("PreviewFrame", root), "ui/panel_dark"), 470, 336, 400, 260)
-    preview = at(Node("Preview", root), 470, 336, 400, 260)
-    label(root, "PreviewHint", "Drag to turn the weapon", 470, 600, 400, 30, 20, MIDDLE_CENTER, False, DIM_TEXT)
+    frame = at(image(Node("PreviewFrame", details), "ui/panel_dark"), 0, 160, 400, 260, top)
+    preview = at(Node("Preview", details), 0, 160, 400, 260, top)
+    label(details, "PreviewHint", "Drag to turn the weapon", 0, 424, 400, 30, 20, MIDDLE_CENTER, False, DIM_TEXT,
+          anchor=top)
 
-    stats = at(image(Node("Stats", root), "ui/panel_dark"), 900, 176, 360, 340)
+    # The stats at the top right, the action button at the bottom right.
+    stats = at(image(Node("Stats", safe), "ui/panel_dark"), -20, 176, 360, 340, (1, 0))
     bars = {}
     for i, (field, caption) in enumerate([("damange", "DAMAGE"), ("fireRate", "FIRE RATE"),
                                           ("clipSize", "CLIP SIZE"), ("reloadTime", "RELOAD TIME")]):
@@ -318,7 +360,7 @@ def shop_screen(canvas, preview_models):
               DIM_TEXT)
         _, bars[field] = bar(stats, field + "Bar", 20, 50 + i * 80, 320, 24, "ui/bar_fill_orange")
 
-    buy = button(root, "BuyButton", "", 900, 540, 360, 100, "ui/button_green")
+    buy = button(safe, "BuyButton", "", -20, -80, 360, 100, "ui/button_green", anchor=(1, 1))
     buy_text = fill(text(Node("Label", buy), "Equiped", 36, MIDDLE_CENTER, True))
     coin = at(image(Node("Coin", buy, active=False), "ui/coin", preserveAspect=True), 24, 25, 50, 50)
 
@@ -346,38 +388,40 @@ def loading_panel(canvas):
 
 def top_bar():
     root = Node("TopBar")
-    root.add("Canvas", sortOrder=10)
+    canvas(root, 10)
     bar_node = top_strip(Node("Bar", root, active=False), 84)
     image(bar_node, color=(0.05, 0.07, 0.11, 0.92), raycast=True)
-    coins = at(image(Node("Coins", bar_node), "ui/panel_dark"), 16, 10, 260, 64)
+    # The coins at the left end and the buttons at the right end of the safe area.
+    strip = top_strip(Node("Strip", safe_area(bar_node)), 84)
+    coins = at(image(Node("Coins", strip), "ui/panel_dark"), 16, 10, 260, 64)
     at(image(Node("Icon", coins), "ui/coin", preserveAspect=True), 10, 8, 48, 48)
     amount = label(coins, "Amount", "0", 68, 0, 180, 64, 34, MIDDLE_LEFT, True, GOLD)
-    exit_b = icon_button(bar_node, "ExitButton", "ui/icon_exit", -16, 10, "ui/button_red")
+    exit_b = icon_button(strip, "ExitButton", "ui/icon_exit", -16, 10, "ui/button_red")
     assert exit_b.path == TOP_BAR_EXIT
-    settings = icon_button(bar_node, "SettingsButton", "ui/icon_settings", -100, 10, "ui/button_gray")
-    more = icon_button(bar_node, "MoreGamesButton", "ui/icon_more_games", -184, 10, "ui/button_blue")
-    ranking = icon_button(bar_node, "RankingButton", "ui/icon_ranking", -268, 10, "ui/button_blue")
-    profile = icon_button(bar_node, "ProfileButton", "ui/icon_profile", -352, 10, "ui/button_blue")
-    ad = icon_button(bar_node, "AdButton", "ui/icon_video", -436, 10, "ui/button_orange")
+    settings = icon_button(strip, "SettingsButton", "ui/icon_settings", -100, 10, "ui/button_gray")
+    more = icon_button(strip, "MoreGamesButton", "ui/icon_more_games", -184, 10, "ui/button_blue")
+    ranking = icon_button(strip, "RankingButton", "ui/icon_ranking", -268, 10, "ui/button_blue")
+    profile = icon_button(strip, "ProfileButton", "ui/icon_profile", -352, 10, "ui/button_blue")
+    ad = icon_button(strip, "AdButton", "ui/icon_video", -436, 10, "ui/button_orange")
     exit_popup = dialog(root, "ExitPopup", "Do you want to quit the game?", "QUIT", "NO")
     more_panel = dialog(root, "MoreGamesPanel", "See more games from us in the store?", "YES", "NO",
                         "ui/button_green")
     root.add("TopBarWidget", topBarWidget=bar_node.path, SettingsButton=settings.path, ExitButton=exit_b.path,
              AdButton=ad.path, MoreGamesButton=more.path, PlayerProfileButton=profile.path,
              rankingButton=ranking.path, moreGamesPanel=more_panel.path,
-             moreGameYesBtn=more_panel.path + "/Box/Yes", moreGameNoBtn=more_panel.path + "/Box/No",
-             coinsText=amount.path, ExitPopup=exit_popup.path, ExitYesButton=exit_popup.path + "/Box/Yes",
-             ExitNoButton=exit_popup.path + "/Box/No",
+             moreGameYesBtn=more_panel.path + "/Safe/Box/Yes", moreGameNoBtn=more_panel.path + "/Safe/Box/No",
+             coinsText=amount.path, ExitPopup=exit_popup.path, ExitYesButton=exit_popup.path + "/Safe/Box/Yes",
+             ExitNoButton=exit_popup.path + "/Safe/Box/No",
              developerPageUrl="market://dev?id=5814627383746129374")
     return root
 
 
 def info_panel():
     root = Node("InfoPanel")
-    root.add("Canvas", sortOrder=30)
+    canvas(root, 30)
     panel = fill(Node("Panel", root, active=False))
     image(panel, color=(0, 0, 0, 0.6), raycast=True)
-    box = centred(image(Node("Box", panel), "ui/panel_dark"), 0, 0, 640, 320)
+    box = centred(image(Node("Box", safe_area(panel)), "ui/panel_dark"), 0, 0, 640, 320)
     title = label(box, "Title", "", 30, 30, 580, 150, 32, MIDDLE_CENTER, True)
     no = button(box, "NoButton", "NO", 60, 206, 240, 84, "ui/button_gray", 30)
     yes = button(box, "YesButton", "OK", 340, 206, 240, 84, "ui/button_green", 30)
@@ -454,7 +498,7 @@ def shop_preview(preview):
     `preview`, from a stage far from the menu backdrop. Inside the shop's root, so it
     runs only while the shop is shown."""
     preview.add("RawImage", color=[1, 1, 1, 1], raycastTarget=False)
-    shop_root = preview.parent
+    shop_root = preview.parent.parent.parent
     stage = place3d(Node("PreviewStage", shop_root, ui=False, layer=PREVIEW_LAYER), (100, 0, 0))
     camera = place3d(Node("PreviewCamera", stage, ui=False, layer=PREVIEW_LAYER), (0, 0.0, -2.1))
     camera.add("Camera", fieldOfView=35.0, depth=-1.0, backgroundColor=[0.1, 0.12, 0.16, 1.0],
@@ -515,15 +559,14 @@ def main():
     if "GameManager" not in kept:
         sys.exit("Menu.json has no GameManager object to keep")
 
-    canvas = Node("Canvas")
-    canvas.add("Canvas", sortOrder=0)
-    home_screen(canvas)
-    map_screen(canvas)
-    shop_screen(canvas, shop_preview)
-    panel = loading_panel(canvas)
-    canvas.components.append({"type": "LoadingWidget", "fields": {"loadingPanel": panel.path}})
+    screens = canvas(Node("Canvas"), 0)
+    home_screen(screens)
+    map_screen(screens)
+    shop_screen(screens, shop_preview)
+    panel = loading_panel(screens)
+    screens.components.append({"type": "LoadingWidget", "fields": {"loadingPanel": panel.path}})
 
-    objects = [kept["GameManager"], canvas.json(), top_bar().json(), info_panel().json()]
+    objects = [kept["GameManager"], screens.json(), top_bar().json(), info_panel().json()]
     objects += [o.json() for o in backdrop()] + prefabs
     out = json.dumps({"objects": objects}, indent=2)
     # Number lists (positions, sizes, colours) on one line.

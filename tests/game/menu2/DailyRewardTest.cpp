@@ -16,7 +16,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kClaim = "DailyRewardWidget/Root/Shade/Box/Calendar/ClaimButton";
+constexpr const char* kClaim = "DailyRewardWidget/Root/Shade/Safe/Box/Calendar/ClaimButton";
 
 class DailyRewardTest : public MenuScreens {
  protected:

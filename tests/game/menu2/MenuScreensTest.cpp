@@ -28,13 +28,13 @@ TEST_F(MenuScreensTest, EveryScreenIsPublishedAndOpensAndClosesWithItsBackButton
     const char* back;
   };
   const Screen screens[] = {
-      {"TalentsWidget/Root", [] { TalentsWidget::Instance->Show(); }, "TalentsWidget/Root/Background/Panel/BackButton"},
-      {"SettingsWidget/Root", [] { SettingsWidget::Instance->Show(); }, "SettingsWidget/Root/Shade/Box/BackButton"},
-      {"RankingWidget/Root", [] { RankingWidget::Instance->Show(); }, "RankingWidget/Root/Background/Panel/BackButton"},
+      {"TalentsWidget/Root", [] { TalentsWidget::Instance->Show(); }, "TalentsWidget/Root/Background/Safe/Panel/BackButton"},
+      {"SettingsWidget/Root", [] { SettingsWidget::Instance->Show(); }, "SettingsWidget/Root/Shade/Safe/Box/BackButton"},
+      {"RankingWidget/Root", [] { RankingWidget::Instance->Show(); }, "RankingWidget/Root/Background/Safe/Panel/BackButton"},
       {"PlayerProfileWidget/Root", [] { PlayerProfileWidget::Instance->Show(); },
-       "PlayerProfileWidget/Root/Background/Panel/BackButton"},
+       "PlayerProfileWidget/Root/Background/Safe/Panel/BackButton"},
       {"DailyRewardWidget/Root", [] { DailyRewardWidget::Instance->Show(); },
-       "DailyRewardWidget/Root/Shade/Box/BackButton"},
+       "DailyRewardWidget/Root/Shade/Safe/Box/BackButton"},
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.root);

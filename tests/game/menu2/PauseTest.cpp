@@ -16,7 +16,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kBox = "PausePopupWidget/Root/Shade/Box/";
+constexpr const char* kBox = "PausePopupWidget/Root/Shade/Safe/Box/";
 
 class PauseTest : public MenuScreens {
  protected:

@@ -9,7 +9,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kPanel = "PlayerProfileWidget/Root/Background/Panel/";
+constexpr const char* kPanel = "PlayerProfileWidget/Root/Background/Safe/Panel/";
 
 class ProfileTest : public MenuScreens {};
 

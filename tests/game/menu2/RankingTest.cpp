@@ -12,7 +12,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kPanel = "RankingWidget/Root/Background/Panel/";
+constexpr const char* kPanel = "RankingWidget/Root/Background/Safe/Panel/";
 
 class RankingTest : public MenuScreens {
  protected:

@@ -16,7 +16,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kBox = "SettingsWidget/Root/Shade/Box/";
+constexpr const char* kBox = "SettingsWidget/Root/Shade/Safe/Box/";
 
 class SettingsTest : public MenuScreens {
  protected:

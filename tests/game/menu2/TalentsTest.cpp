@@ -15,7 +15,7 @@
 namespace menu2 {
 namespace {
 
-constexpr const char* kPanel = "TalentsWidget/Root/Background/Panel/";
+constexpr const char* kPanel = "TalentsWidget/Root/Background/Safe/Panel/";
 
 class TalentsTest : public MenuScreens {
  protected:
