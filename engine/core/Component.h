@@ -12,6 +12,9 @@
 //   OnTriggerEnter / OnTriggerExit   in the same fixed step, after the physics step
 //                that found the contact began or ended: contacts are gathered during
 //                the step and delivered once it is over, never from inside it.
+//                Once per pair (engine/physics); an exit also when the other collider
+//                is disabled or destroyed.
+//   OnCollisionEnter / OnCollisionExit  the same for solid contacts (Collision.h).
 //   Update       every frame while enabled and active.
 //   LateUpdate   every frame after all Updates, routines and scheduled calls.
 //   OnDisable    when disabled or deactivated, and before OnDestroy.
@@ -36,6 +39,7 @@ namespace fw {
 class GameObject;
 class Transform;
 class Collider;
+struct Collision;
 class Archive;
 struct RoutineEntry;
 struct InvokeEntry;
@@ -71,6 +75,8 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}

@@ -1,0 +1,201 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Archive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BulletNative.h"
+#include "engine/physics/ColliderChecks.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fw {
+
+FW_COMPONENT(CharacterController);
+
+struct CharacterController::SweepHit : CapsuleSweep {};
+
+namespace {
+constexpr int kSlideContacts = 4;
+constexpr float kTiny = 1e-6f;
+}  // namespace
+
+CharacterController::CharacterController() { native().character = true; }
+
+void CharacterController::DescribeLocal(ColliderShape& out) const {
+  out.kind = ColliderShape::Kind::Capsule;
+  out.axis = 1;
+  out.radius = radius;
+  out.height = std::max(height, 2.0f * radius);
+}
+
+bool CharacterController::Sweep(const glm::vec3& from, const glm::vec3& motion, SweepHit& hit) const {
+  PhysicsWorld* w = native().world;
+  if (!w) return false;
+  return w->SweepCapsule(this, from, radius, std::max(height, 2.0f * radius), motion, hit);
+}
+
+glm::vec3 CharacterController::Recover(glm::vec3 pos) const {
+  PhysicsWorld* w = native().world;
+  if (!w) return pos;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 push = w->CapsuleDepenetration(this, pos, radius, std::max(height, 2.0f * radius));
+    if (glm::dot(push, push) < 1e-10f) break;
+    pos += push;
+  }
+  return pos;
+}
+
+void CharacterController::Push(Collider* other, const glm::vec3& normal, const glm::vec3& motion) {
+  Rigidbody* rb = other->attachedRigidbody();
+  if (!rb || rb->isKinematic() || pushPower <= 0) return;
+  const float dt = Time::deltaTime();
+  if (dt <= 0) return;
+  const glm::vec3 into = -normal;  // from the capsule into the body
+  const float speed = glm::dot(motion, into) / dt * pushPower;
+  if (speed <= 0) return;
+  const float has = glm::dot(rb->velocity(), into);
+  if (has >= speed) return;
+  rb->AddForce(into * (speed - has), ForceMode::VelocityChange);
+  ++pushed_;
+}
+
+glm::vec3 CharacterController::Slide(glm::vec3 pos, const glm::vec3& motion, bool side, CollisionFlags& flags) {
+  const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+  glm::vec3 remaining = motion;
+  const glm::vec3 intended = motion;
+  for (int i = 0; i < kSlideContacts; ++i) {
+    const float len = glm::length(remaining);
+    if (len < kTiny) break;
+    SweepHit hit;
+    if (!Sweep(pos, remaining, hit)) {
+      pos += remaining;
+      break;
+    }
+    const glm::vec3 dir = remaining / len;
+    const float travel = std::max(hit.distance - skinWidth, 0.0f);
+    pos += dir * travel;
+    glm::vec3 n = hit.normal;
+    if (n.y >= cosLimit) {
+      flags = flags | CollisionFlags::Below;
+    } else if (n.y <= -0.5f) {
+      flags = flags | CollisionFlags::Above;
+    } else {
+      flags = flags | CollisionFlags::Sides;
+    }
+    if (side) Push(hit.collider, n, intended);
+    if (side && n.y < cosLimit) {
+      // A wall (or a slope too steep to walk): slide along it without rising.
+      n.y = 0;
+      const float h = glm::length(n);
+      if (h < kTiny) break;
+      n /= h;
+    }
+    remaining = dir * (len - travel);
+    remaining -= n * glm::dot(remaining, n);
+    // Never slide back against the way we meant to go.
+    if (glm::dot(remaining, intended) <= 0) break;
+  }
+  return pos;
+}
+
+CollisionFlags CharacterController::Move(const glm::vec3& motion) {
+  pushed_ = 0;
+  if (!PhysicsWorld::CheckFinite(motion, "a character capsule's motion")) return flags_;
+  PhysicsWorld* w = native().world;
+  if (!w || !isActiveAndEnabled()) return flags_;
+  if (glm::length(motion) < minMoveDistance) return flags_;
+  glm::vec3 start;
+  glm::quat rot;
+  WorldPose(start, rot);
+  w->CharacterMoved(this);
+  glm::vec3 pos = Recover(start);
+
+  CollisionFlags flags = CollisionFlags::None;
+  const glm::vec3 horizontal(motion.x, 0.0f, motion.z);
+  const bool sideways = glm::dot(horizontal, horizontal) > kTiny * kTiny;
+  const float rise = std::max(motion.y, 0.0f);
+  const float fall = std::min(motion.y, 0.0f);
+
+  // 1. Up: the rising part and, to climb steps, the step offset.
+  const float lift = rise + (sideways ? std::max(stepOffset, 0.0f) : 0.0f);
+  float lifted = 0.0f;
+  if (lift > 0) {
+    SweepHit hit;
+    if (Sweep(pos, glm::vec3(0, lift, 0), hit)) {
+      lifted = std::max(hit.distance - skinWidth, 0.0f);
+      if (rise > 0 && lifted < rise) flags = flags | CollisionFlags::Above;
+    } else {
+      lifted = lift;
+    }
+    pos.y += lifted;
+  }
+  const float stepLift = std::max(lifted - rise, 0.0f);
+
+  // 2. Side.
+  if (sideways) pos = Slide(pos, horizontal, true, flags);
+
+  // 3. Down: back by the step lift and on by the falling part.
+  const float drop = stepLift + (-fall);
+  if (drop > 0) {
+    SweepHit hit;
+    if (Sweep(pos, glm::vec3(0, -drop, 0), hit)) {
+      pos.y -= std::max(hit.distance - skinWidth, 0.0f);
+      if (hit.normal.y > 0.0f) flags = flags | CollisionFlags::Below;
+    } else {
+      pos.y -= drop;
+    }
+  }
+  // Standing still on the ground still counts as grounded.
+  if (!Any(flags, CollisionFlags::Below)) {
+    SweepHit hit;
+    if (fall <= 0 && Sweep(pos, glm::vec3(0, -2.0f * skinWidth - 1e-3f, 0), hit) && hit.normal.y > 0.0f)
+      flags = flags | CollisionFlags::Below;
+  }
+
+  Place(pos);
+  const float dt = Time::deltaTime();
+  velocity_ = dt > 0 ? (pos - start) / dt : glm::vec3(0.0f);
+  flags_ = flags;
+  return flags_;
+}
+
+CollisionFlags CharacterController::SimpleMove(const glm::vec3& speed) {
+  const float dt = Time::deltaTime();
+  if (!PhysicsWorld::CheckFinite(speed, "a character capsule's speed")) return flags_;
+  const float g = PhysicsWorld::Get().gravity().y;
+  gravitySpeed_ = isGrounded() ? g * dt : gravitySpeed_ + g * dt;
+  return Move(glm::vec3(speed.x, gravitySpeed_, speed.z) * dt);
+}
+
+void CharacterController::Place(const glm::vec3& capsuleCentre) {
+  Transform* t = transform();
+  t->set_position(capsuleCentre - t->rotation() * center);
+  if (PhysicsWorld* w = native().world) w->CharacterMoved(this);
+}
+
+void CharacterController::Visit(Archive& a) {
+  a("center", center);
+  a("radius", radius);
+  a("height", height);
+  a("slopeLimit", slopeLimit);
+  a("stepOffset", stepOffset);
+  a("skinWidth", skinWidth);
+  a("minMoveDistance", minMoveDistance);
+  a("pushPower", pushPower);
+  if (a.loading()) CheckFields(a);
+}
+
+void CharacterController::CheckFields(Archive& a) const {
+  if (!(radius > 0)) FailField(a, "radius", "a radius above 0 (metres)");
+  if (!(height >= 2.0f * radius)) FailField(a, "height", "a height of at least the diameter (2 × radius)");
+  if (!(slopeLimit >= 0 && slopeLimit <= 90)) FailField(a, "slopeLimit", "an angle from 0 to 90 degrees");
+  if (!(stepOffset >= 0)) FailField(a, "stepOffset", "a height of 0 or more (metres)");
+  if (!(skinWidth >= 0)) FailField(a, "skinWidth", "a width of 0 or more (metres)");
+}
+
+}  // namespace fw

@@ -1,0 +1,1274 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// Section index
+//   1. Impl: the Bullet world, pair filter, registries
+//   2. Settings and layer rules
+//   3. Registration of colliders and bodies
+//   4. Step: sync, simulate, write back, gather contacts
+//   5. Events: diff of pair lists and delivery
+//   6. Casts
+//   7. What the world holds
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BulletNative.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fw {
+
+// ---------------------------------------------------------------------------------
+// 1. Impl
+
+namespace {
+
+constexpr float kTouchDistance = 0.005f;  // solid contacts closer than this touch
+
+std::uint64_t PairKey(const Collider* a, const Collider* b) {
+  std::uint64_t x = a->InstanceId(), y = b->InstanceId();
+  if (x > y) std::swap(x, y);
+  return (x << 32) | (y & 0xFFFFFFFFull);  // instance ids stay far below 2^32
+}
+
+int LayerOf(const Collider* c) { return c->gameObject()->layer(); }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The colliders one collision object stands for.
+struct ChildSpan {
+  Collider* const* data = nullptr;
+  size_t size = 0;
+};
+ChildSpan ChildrenOf(const btCollisionObject* o, Collider* const& single) {
+  if (o->getUserIndex() == kTagCollider) return {&single, 1};
+  if (o->getUserIndex() == kTagBody) {
+    const auto& ch = static_cast<Rigidbody*>(o->getUserPointer())->native().children;
+    return {ch.data(), ch.size()};
+  }
+  return {};
+}
+
+Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == kTagCollider) return static_cast<Collider*>(o->getUserPointer());
+  if (o->getUserIndex() == kTagBody) {
+    const auto& ch = static_cast<Rigidbody*>(o->getUserPointer())->native().children;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < ch.size()) return ch[static_cast<size_t>(childIndex)];
+    return ch.size() == 1 ? ch[0] : nullptr;
+  }
+  return nullptr;
+}
+
+// Child shapes of compounds are paired by Bullet without asking the broadphase: the
+// same rules apply to them here. Shapes of casts carry no collider and always pass.
+bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* a = static_cast<const Collider*>(s0->getUserPointer());
+  auto* b = static_cast<const Collider*>(s1->getUserPointer());
+  if (!a || !b || a == b) return true;
+  PhysicsWorld* w = a->native().world;
+  return !w || w->MayTouch(a, b);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Filter : btOverlapFilterCallback {
+    PhysicsWorld* owner = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+      auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+      if (!a->getUserIndex() || !b->getUserIndex()) {
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+      }
+      const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+      if ((fa | fb) & kFlagTrigger) {
+        if (!((fa | fb) & kFlagMobile)) return false;  // nothing there can move into the other
+      } else if (!((fa | fb) & kFlagDynamic)) {
+        return false;  // two solids that the solver does not move: capsules sweep themselves
+      }
+      Collider* sa = static_cast<Collider*>(a->getUserPointer());
+      Collider* sb = static_cast<Collider*>(b->getUserPointer());
+      ChildSpan ca = ChildrenOf(a, sa), cb = ChildrenOf(b, sb);
+      for (size_t i = 0; i < ca.size; ++i)
+        for (size_t j = 0; j < cb.size; ++j)
+          if (owner->MayTouch(ca.data[i], cb.data[j])) return true;
+      return false;
+    }
+  };
+
+  struct Pair {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;  // the lower instance id
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool entered = false;  // its enter has been delivered
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};            // towards a
+    glm::vec3 relativeVelocity{0.0f};  // b's velocity minus a's
+  };
+
+  explicit Impl(PhysicsWorld* o)
+      : owner(o),
+        dispatcher(&config),
+        world(&dispatcher, &broadphase, &solver, &config) {
+    filter.owner = o;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(ToBt(o->gravity_));
+    gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    current.reserve(256);
+    previous.reserve(256);
+    exits.reserve(64);
+    enters.reserve(64);
+  }
+
+  ~Impl() {
+    for (Collider* c : standalone) {
+      ColliderNative& n = c->native();
+      if (n.object) world.removeCollisionObject(n.object.get());
+      n.object.reset();
+      n.role = ColliderRole::None;
+      n.world = nullptr;
+      n.body = nullptr;
+    }
+    for (Rigidbody* b : bodies) {
+      RigidbodyNative& n = b->native();
+      if (n.inWorld) world.removeRigidBody(n.body.get());
+      for (Collider* c : n.children) {
+        c->native().role = ColliderRole::None;
+        c->native().world = nullptr;
+        c->native().body = nullptr;
+      }
+      n.children.clear();
+      n.inWorld = false;
+      n.world = nullptr;
+    }
+  }
+
+  PhysicsWorld* owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  Filter filter;
+
+  std::vector<Collider*> standalone;  // static colliders, triggers, character capsules
+  std::vector<Rigidbody*> bodies;     // by hierarchy depth
+  std::unordered_set<std::uint64_t> ignoredPairs;
+  std::vector<Pair> current, previous, exits;
+  std::vector<std::uint64_t> enters;
+  std::uint64_t syncedFrame = ~std::uint64_t{0};
+
+  // Poses ------------------------------------------------------------------------
+  static void ColliderPose(const Collider* c, glm::vec3& pos, glm::quat& rot) { c->WorldPose(pos, rot); }
+
+  // Flags and layer bits of a standalone collider's object.
+  static void TagStandalone(Collider* c) {
+    ColliderNative& n = c->native();
+    int flags = 0;
+    if (c->isTrigger) flags |= kFlagTrigger;
+    if (n.character) flags |= kFlagMobile | kFlagCharacter;
+    if (n.body) flags |= kFlagMobile;
+    n.object->setUserIndex(kTagCollider);
+    n.object->setUserPointer(c);
+    n.object->setUserIndex2(flags);
+    n.syncedLayer = LayerOf(c);
+    n.object->setUserIndex3(static_cast<int>(1u << n.syncedLayer));
+    int cf = 0;
+    if (c->isTrigger) cf |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    cf |= (flags & kFlagMobile) ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    n.object->setCollisionFlags(cf);
+    if (flags & kFlagMobile) n.object->forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  bool BuildShape(Collider* c) {
+    ColliderNative& n = c->native();
+    ColliderShape local;
+    c->DescribeLocal(local);
+    n.shape = BuildBulletShape(local, n);
+    n.shapeScale = c->transform()->lossyScale();
+    if (n.shape) n.shape->setUserPointer(c);
+    return n.shape != nullptr;
+  }
+
+  void MakeStandalone(Collider* c, Rigidbody* ridesOn) {
+    ColliderNative& n = c->native();
+    if (!n.shape && !BuildShape(c)) {
+      n.role = ColliderRole::None;
+      return;
+    }
+    n.body = ridesOn;
+    n.object = std::make_unique<btCollisionObject>();
+    n.object->setCollisionShape(n.shape.get());
+    glm::vec3 p;
+    glm::quat r;
+    ColliderPose(c, p, r);
+    n.badPose = !Finite(p) || !Finite(r);
+    if (n.badPose) {
+      Log::Error("Physics: collider \"" + c->gameObject()->Path() + "\" has a pose that is not finite; kept at the origin");
+      p = glm::vec3(0.0f);
+      r = glm::quat(1, 0, 0, 0);
+    }
+    n.syncedPosition = p;
+    n.syncedRotation = r;
+    n.object->setWorldTransform(ToBt(p, r));
+    n.object->setInterpolationWorldTransform(n.object->getWorldTransform());
+    TagStandalone(c);
+    world.addCollisionObject(n.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    n.role = ColliderRole::Standalone;
+    standalone.push_back(c);
+  }
+
+  void DropStandalone(Collider* c) {
+    ColliderNative& n = c->native();
+    if (n.object) world.removeCollisionObject(n.object.get());
+    n.object.reset();
+    standalone.erase(std::remove(standalone.begin(), standalone.end(), c), standalone.end());
+    n.role = ColliderRole::None;
+  }
+
+  // Bodies --------------------------------------------------------------------------
+  void ApplyBodyMode(Rigidbody* rb) {
+    RigidbodyNative& n = rb->native();
+    btRigidBody* b = n.body.get();
+    const bool wasIn = n.inWorld;
+    if (wasIn) world.removeRigidBody(b);
+    int flags = kFlagMobile;
+    if (rb->isKinematic()) {
+      b->setCollisionFlags((b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
+      b->setMassProps(0, btVector3(0, 0, 0));
+      b->setLinearVelocity(btVector3(0, 0, 0));
+      b->setAngularVelocity(btVector3(0, 0, 0));
+      b->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      flags |= kFlagDynamic;
+      b->setCollisionFlags(b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                      btCollisionObject::CF_STATIC_OBJECT));
+      btVector3 inertia(0, 0, 0);
+      const float mass = std::max(rb->mass(), 1e-4f);
+      if (n.compound->getNumChildShapes() > 0) n.compound->calculateLocalInertia(mass, inertia);
+      b->setMassProps(mass, inertia);
+      b->updateInertiaTensor();
+      b->forceActivationState(n.fellOut ? DISABLE_SIMULATION : ACTIVE_TAG);
+      b->setDeactivationTime(0);
+    }
+    b->setUserIndex2(flags);
+    int layers = 0;
+    for (Collider* c : n.children) layers |= static_cast<int>(1u << LayerOf(c));
+    if (n.children.empty()) layers = static_cast<int>(1u << rb->gameObject()->layer());
+    b->setUserIndex3(layers);
+    for (Collider* c : n.children) c->native().syncedLayer = LayerOf(c);
+    b->setDamping(1.0f - std::exp(-std::max(rb->drag(), 0.0f)), 1.0f - std::exp(-std::max(rb->angularDrag(), 0.0f)));
+    b->setAngularFactor(btVector3(rb->freezeRotationX() ? 0.0f : 1.0f, rb->freezeRotationY() ? 0.0f : 1.0f,
+                                  rb->freezeRotationZ() ? 0.0f : 1.0f));
+    if (rb->useGravity()) {
+      b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+      b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+    world.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->setGravity(rb->useGravity() && !rb->isKinematic() ? ToBt(owner->gravity_) : btVector3(0, 0, 0));
+    n.inWorld = true;
+    // Riding triggers change between static and mobile with the body's presence only.
+  }
+
+  void RebuildCompound(Rigidbody* rb) {
+    RigidbodyNative& n = rb->native();
+    const Transform* t = rb->transform();
+    const glm::vec3 bp = t->position();
+    const glm::quat br = t->rotation();
+    const glm::quat inv = glm::inverse(br);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(n.children.size()));
+    for (Collider* c : n.children) {
+      glm::vec3 p;
+      glm::quat r;
+      ColliderPose(c, p, r);
+      compound->addChildShape(ToBt(inv * (p - bp), inv * r), c->native().shape.get());
+    }
+    if (n.inWorld) {
+      world.removeRigidBody(n.body.get());
+      n.inWorld = false;
+    }
+    n.body->setCollisionShape(compound.get());
+    n.compound = std::move(compound);
+    ApplyBodyMode(rb);
+  }
+
+  static int Depth(const Transform* t) {
+    int d = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
+    return d;
+  }
+
+  // The nearest body above a collider that is in this world.
+  static Rigidbody* BodyFor(const Collider* c) {
+    if (c->native().character) return nullptr;
+    for (GameObject* g = c->gameObject(); g; g = g->Parent())
+      if (Rigidbody* rb = g->GetComponent<Rigidbody>()) return rb->native().inWorld ? rb : nullptr;
+    return nullptr;
+  }
+
+  // Pairs -----------------------------------------------------------------------------
+  // Removes the pairs of `c` from the lists; returns those whose enter was delivered.
+  std::vector<Pair> TakePairsOf(const Collider* c) {
+    std::vector<Pair> out;
+    for (auto it = previous.begin(); it != previous.end();) {
+      if (it->a == c || it->b == c) {
+        if (it->entered) out.push_back(*it);
+        it = previous.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (Pair& p : exits)
+      if (p.a == c || p.b == c) p.a = p.b = nullptr;
+    return out;
+  }
+
+  void Deliver(const Pair& p, bool enter);
+};
+
+PhysicsWorld::PhysicsWorld() {
+  layerCollides_.fill(0xFFFFFFFFu);
+  impl_ = std::make_unique<Impl>(this);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().Service<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find() {
+  return Engine::HasCurrent() ? Engine::Current().FindService<PhysicsWorld>() : nullptr;
+}
+
+bool PhysicsWorld::CheckFinite(const glm::vec3& v, const char* what) {
+  if (Finite(v)) return true;
+  Log::Error(std::string("Physics: ") + what + " is not a finite number; refused");
+  return false;
+}
+
+// ---------------------------------------------------------------------------------
+// 2. Settings and layer rules
+
+void PhysicsWorld::set_gravity(const glm::vec3& g) {
+  if (!CheckFinite(g, "gravity")) return;
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+  for (Rigidbody* rb : impl_->bodies) {
+    if (rb->useGravity() && !rb->isKinematic()) {
+      rb->native().body->setGravity(ToBt(g));
+      rb->native().body->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("Physics.IgnoreLayerCollision: layers are 0 to 31 (got " + std::to_string(a) + ", " +
+               std::to_string(b) + ")");
+    return;
+  }
+  const std::uint32_t ba = 1u << a, bb = 1u << b;
+  if (ignore) {
+    layerCollides_[static_cast<size_t>(a)] &= ~bb;
+    layerCollides_[static_cast<size_t>(b)] &= ~ba;
+  } else {
+    layerCollides_[static_cast<size_t>(a)] |= bb;
+    layerCollides_[static_cast<size_t>(b)] |= ba;
+  }
+  // Existing pairs are found again under the new rules.
+  Impl& w = *impl_;
+  for (Collider* c : w.standalone) {
+    const int l = LayerOf(c);
+    if (l == a || l == b) w.world.refreshBroadphaseProxy(c->native().object.get());
+  }
+  for (Rigidbody* rb : w.bodies) {
+    if (rb->native().inWorld) w.world.refreshBroadphaseProxy(rb->native().body.get());
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (layerCollides_[static_cast<size_t>(a)] >> b & 1u) != 0;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {
+  if (!a || !b || a == b) return;
+  const std::uint64_t key = PairKey(a, b);
+  if (ignore) {
+    impl_->ignoredPairs.insert(key);
+  } else {
+    impl_->ignoredPairs.erase(key);
+  }
+  for (const Collider* c : {a, b}) {
+    const ColliderNative& n = c->native();
+    if (n.role == ColliderRole::Standalone) {
+      impl_->world.refreshBroadphaseProxy(n.object.get());
+    } else if (n.role == ColliderRole::Child && n.body && n.body->native().inWorld) {
+      impl_->world.refreshBroadphaseProxy(n.body->native().body.get());
+    }
+  }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) const {
+  if (!a || !b) return false;
+  return impl_->ignoredPairs.count(PairKey(a, b)) != 0;
+}
+
+bool PhysicsWorld::MayTouch(const Collider* a, const Collider* b) const {
+  if (!LayersCollide(LayerOf(a), LayerOf(b))) return false;
+  return impl_->ignoredPairs.empty() || impl_->ignoredPairs.count(PairKey(a, b)) == 0;
+}
+
+// ---------------------------------------------------------------------------------
+// 3. Registration
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  Impl& w = *impl_;
+  ColliderNative& n = c->native();
+  if (n.role != ColliderRole::None) return;
+  n.world = this;
+  Rigidbody* rb = Impl::BodyFor(c);
+  if (rb && !c->isTrigger) {
+    if (c->native().shape || w.BuildShape(c)) {
+      if (!rb->isKinematic() && c->native().shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        Log::Error("Physics: the mesh collider on \"" + c->gameObject()->Path() +
+                   "\" cannot be part of a dynamic rigid body; it is left out");
+        return;
+      }
+      n.role = ColliderRole::Child;
+      n.body = rb;
+      rb->native().children.push_back(c);
+      w.RebuildCompound(rb);
+    }
+    return;
+  }
+  w.MakeStandalone(c, rb);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  Impl& w = *impl_;
+  ColliderNative& n = c->native();
+  if (n.role == ColliderRole::Standalone) {
+    w.DropStandalone(c);
+  } else if (n.role == ColliderRole::Child) {
+    Rigidbody* rb = n.body;
+    auto& ch = rb->native().children;
+    ch.erase(std::remove(ch.begin(), ch.end(), c), ch.end());
+    n.role = ColliderRole::None;
+    if (rb->native().inWorld) w.RebuildCompound(rb);
+  }
+  n.body = nullptr;
+  n.role = ColliderRole::None;
+  // The shape goes with the registration: a later enable builds it for the sizes then.
+  n.shape.reset();
+  n.mesh.reset();
+  // Whoever it touched hears that it left.
+  std::vector<Impl::Pair> gone = w.TakePairsOf(c);
+  for (const Impl::Pair& p : gone) w.Deliver(p, false);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+  Impl& w = *impl_;
+  const std::uint64_t id = c->InstanceId();
+  if (w.ignoredPairs.empty()) return;
+  for (auto it = w.ignoredPairs.begin(); it != w.ignoredPairs.end();) {
+    const std::uint64_t k = *it;
+    if ((k >> 32) == id || (k & 0xFFFFFFFFull) == (id & 0xFFFFFFFFull)) {
+      it = w.ignoredPairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  Impl& w = *impl_;
+  RigidbodyNative& n = rb->native();
+  if (n.inWorld) return;
+  n.world = this;
+  const Transform* t = rb->transform();
+  glm::vec3 p = t->position();
+  glm::quat r = t->rotation();
+  if (!Finite(p) || !Finite(r)) {
+    Log::Error("Physics: rigid body \"" + rb->gameObject()->Path() + "\" has a pose that is not finite; kept at the origin");
+    p = glm::vec3(0.0f);
+    r = glm::quat(1, 0, 0, 0);
+  }
+  n.compound = std::make_unique<btCompoundShape>(true, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass(), 1e-4f), nullptr, n.compound.get());
+  n.body = std::make_unique<btRigidBody>(info);
+  n.body->setUserIndex(kTagBody);
+  n.body->setUserPointer(rb);
+  n.body->setWorldTransform(ToBt(p, r));
+  n.body->setSleepingThresholds(0.1f, 0.1f);
+  n.writtenPosition = p;
+  n.writtenRotation = r;
+  n.depth = Impl::Depth(t);
+  n.children.clear();
+  // Colliders below that are already in the world join (solid ones) or ride (triggers).
+  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+    ColliderNative& cn = c->native();
+    if (cn.role == ColliderRole::None || cn.character) continue;
+    Rigidbody* nearest = nullptr;
+    for (GameObject* g = c->gameObject(); g; g = g->Parent())
+      if ((nearest = g->GetComponent<Rigidbody>())) break;
+    if (nearest != rb) continue;
+    if (c->isTrigger) {
+      w.DropStandalone(c);
+      cn.world = this;
+      w.MakeStandalone(c, rb);
+      continue;
+    }
+    if (cn.role == ColliderRole::Standalone) {
+      // Keep the shape, drop the standalone object.
+      ColliderNative& cn2 = c->native();
+      w.world.removeCollisionObject(cn2.object.get());
+      cn2.object.reset();
+      w.standalone.erase(std::remove(w.standalone.begin(), w.standalone.end(), c), w.standalone.end());
+    }
+    if (!rb->isKinematic() && cn.shape && cn.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      Log::Error("Physics: the mesh collider on \"" + c->gameObject()->Path() +
+                 "\" cannot be part of a dynamic rigid body; it is left out");
+      cn.role = ColliderRole::None;
+      continue;
+    }
+    cn.role = ColliderRole::Child;
+    cn.body = rb;
+    n.children.push_back(c);
+  }
+  auto pos = std::upper_bound(w.bodies.begin(), w.bodies.end(), n.depth,
+                              [](int d, Rigidbody* b) { return d < b->native().depth; });
+  w.bodies.insert(pos, rb);
+  w.RebuildCompound(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+  Impl& w = *impl_;
+  RigidbodyNative& n = rb->native();
+  if (!n.inWorld) return;
+  w.world.removeRigidBody(n.body.get());
+  n.inWorld = false;
+  w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), rb), w.bodies.end());
+  std::vector<Collider*> children;
+  children.swap(n.children);
+  // Its colliders stay in the world as static ones while they are still enabled.
+  for (Collider* c : children) {
+    ColliderNative& cn = c->native();
+    cn.role = ColliderRole::None;
+    cn.body = nullptr;
+    if (c->isActiveAndEnabled() && !c->IsPendingDestroy()) w.MakeStandalone(c, nullptr);
+  }
+  std::vector<Collider*> riders;
+  for (Collider* c : w.standalone)
+    if (c->native().body == rb) riders.push_back(c);
+  for (Collider* c : riders) {
+    w.DropStandalone(c);
+    w.MakeStandalone(c, nullptr);
+  }
+  n.body->setCollisionShape(nullptr);
+  n.compound.reset();
+  n.body.reset();
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
+  if (rb->native().inWorld) impl_->ApplyBodyMode(rb);
+}
+
+// ---------------------------------------------------------------------------------
+// 4. Step
+
+void PhysicsWorld::SyncTransforms() {
+  Impl& w = *impl_;
+  w.syncedFrame = Time::frameCount();
+  for (Collider* c : w.standalone) {
+    ColliderNative& n = c->native();
+    if (LayerOf(c) != n.syncedLayer) {
+      n.syncedLayer = LayerOf(c);
+      n.object->setUserIndex3(static_cast<int>(1u << n.syncedLayer));
+      w.world.refreshBroadphaseProxy(n.object.get());
+    }
+    if (n.character) {
+      CharacterMoved(c);
+      continue;
+    }
+    if (c->transform()->lossyScale() != n.shapeScale) {
+      w.BuildShape(c);
+      if (n.shape) {
+        n.object->setCollisionShape(n.shape.get());
+        w.world.updateSingleAabb(n.object.get());
+        w.world.refreshBroadphaseProxy(n.object.get());
+      }
+    }
+    glm::vec3 p;
+    glm::quat r;
+    Impl::ColliderPose(c, p, r);
+    if (p == n.syncedPosition && r == n.syncedRotation) continue;
+    if (!Finite(p) || !Finite(r)) {
+      if (!n.badPose) Log::Error("Physics: collider \"" + c->gameObject()->Path() + "\" was moved to a pose that is not finite; it stays where it was");
+      n.badPose = true;
+      continue;
+    }
+    n.badPose = false;
+    n.syncedPosition = p;
+    n.syncedRotation = r;
+    n.object->setWorldTransform(ToBt(p, r));
+    w.world.updateSingleAabb(n.object.get());
+  }
+  for (Rigidbody* rb : w.bodies) {
+    RigidbodyNative& n = rb->native();
+    for (Collider* c : n.children) {
+      if (LayerOf(c) != c->native().syncedLayer) {
+        w.ApplyBodyMode(rb);
+        break;
+      }
+    }
+    const Transform* t = rb->transform();
+    const glm::vec3 p = t->position();
+    const glm::quat r = t->rotation();
+    if (p == n.writtenPosition && r == n.writtenRotation) continue;
+    if (!Finite(p) || !Finite(r)) {
+      if (!n.badPose) Log::Error("Physics: rigid body \"" + rb->gameObject()->Path() + "\" was moved to a pose that is not finite; it stays where it was");
+      n.badPose = true;
+      continue;
+    }
+    n.badPose = false;
+    n.writtenPosition = p;
+    n.writtenRotation = r;
+    btRigidBody* b = n.body.get();
+    b->setWorldTransform(ToBt(p, r));
+    if (!rb->isKinematic()) {
+      // A teleport: no made-up velocity, and a body that fell out may run again.
+      b->setInterpolationWorldTransform(b->getWorldTransform());
+      if (n.fellOut && p.y >= worldFloor_) {
+        n.fellOut = false;
+        b->forceActivationState(ACTIVE_TAG);
+      }
+      if (!n.fellOut) b->activate(true);
+    }
+    w.world.updateSingleAabb(b);
+  }
+}
+
+void PhysicsWorld::FixedStep() {
+  Impl& w = *impl_;
+  SyncTransforms();
+  for (Rigidbody* rb : w.bodies) {
+    RigidbodyNative& n = rb->native();
+    n.velocityBeforeStep = n.body->getLinearVelocity();
+    n.angularBeforeStep = n.body->getAngularVelocity();
+  }
+  const float dt = Time::fixedDeltaTime();
+  w.world.stepSimulation(dt, 0, dt);
+  ++steps_;
+
+  // Dynamic bodies' poses go back to their transforms, parents first.
+  for (Rigidbody* rb : w.bodies) {
+    if (rb->isKinematic()) continue;
+    RigidbodyNative& n = rb->native();
+    btRigidBody* b = n.body.get();
+    if (!b->isActive()) continue;
+    const btTransform& t = b->getWorldTransform();
+    const glm::vec3 p = ToGlm(t.getOrigin());
+    const glm::quat r = glm::normalize(ToGlm(t.getRotation()));
+    if (!Finite(p) || !Finite(r)) continue;
+    Transform* tr = rb->transform();
+    tr->set_position(p);
+    tr->set_rotation(r);
+    n.writtenPosition = tr->position();
+    n.writtenRotation = tr->rotation();
+    if (p.y < worldFloor_ && !n.fellOut) {
+      n.fellOut = true;
+      Log::Warning("Physics: rigid body \"" + rb->gameObject()->Path() + "\" fell below the world floor (y " +
+                   std::to_string(worldFloor_) + ") and was put to sleep");
+      b->setLinearVelocity(btVector3(0, 0, 0));
+      b->setAngularVelocity(btVector3(0, 0, 0));
+      b->forceActivationState(DISABLE_SIMULATION);
+    }
+  }
+
+  // Contacts of this step, one entry per collider pair (the deepest point).
+  w.current.clear();
+  const int manifolds = w.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      Collider* c0 = ColliderOf(o0, pt.m_index0);
+      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->isTrigger || c1->isTrigger;
+      const float d = pt.getDistance();
+      if (d > (trigger ? 0.0f : kTouchDistance)) continue;
+      Impl::Pair p;
+      const bool swap = c0->InstanceId() > c1->InstanceId();
+      p.key = PairKey(c0, c1);
+      p.a = swap ? c1 : c0;
+      p.b = swap ? c0 : c1;
+      p.trigger = trigger;
+      p.distance = d;
+      const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+      p.point = ToGlm(mid);
+      // Bullet's normal points from body 1 towards body 0.
+      glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+      auto velocityAt = [&](const btCollisionObject* o) {
+        if (o->getUserIndex() != kTagBody) return btVector3(0, 0, 0);
+        const RigidbodyNative& rn = static_cast<Rigidbody*>(o->getUserPointer())->native();
+        return rn.velocityBeforeStep + rn.angularBeforeStep.cross(mid - o->getWorldTransform().getOrigin());
+      };
+      glm::vec3 rel = ToGlm(velocityAt(o1) - velocityAt(o0));  // body 1 relative to body 0
+      p.normal = swap ? -n : n;
+      p.relativeVelocity = swap ? -rel : rel;
+      w.current.push_back(p);
+    }
+  }
+  std::sort(w.current.begin(), w.current.end(), [](const Impl::Pair& x, const Impl::Pair& y) {
+    return x.key != y.key ? x.key < y.key : x.distance < y.distance;
+  });
+  w.current.erase(std::unique(w.current.begin(), w.current.end(),
+                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.key == y.key; }),
+                  w.current.end());
+}
+
+// ---------------------------------------------------------------------------------
+// 5. Events
+
+namespace {
+
+void CallOn(GameObject* g, Collider* other, bool trigger, bool enter, const Collision* collision) {
+  Ref<GameObject> guard(g);
+  Ref<Collider> otherGuard(other);
+  const auto& comps = g->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (!guard || !otherGuard) return;
+    Component* c = comps[i].get();
+    if (c->IsPendingDestroy()) continue;
+    if (trigger) {
+      if (enter) {
+        c->OnTriggerEnter(other);
+      } else {
+        c->OnTriggerExit(other);
+      }
+    } else if (enter) {
+      c->OnCollisionEnter(*collision);
+    } else {
+      c->OnCollisionExit(*collision);
+    }
+  }
+}
+
+void SendTo(Collider* self, Collider* other, bool trigger, bool enter, const Collision* collision) {
+  GameObject* g = self->gameObject();
+  Rigidbody* rb = self->attachedRigidbody();
+  GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
+  Ref<Collider> selfGuard(self);
+  CallOn(g, other, trigger, enter, collision);
+  if (bodyObject && bodyObject != g && selfGuard) CallOn(bodyObject, other, trigger, enter, collision);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver(const Pair& p, bool enter) {
+  if (!p.a || !p.b) return;
+  Ref<Collider> ra(p.a), rbRef(p.b);
+  Collision toA, toB;
+  if (!p.trigger) {
+    toA.collider = p.b;
+    toA.rigidbody = p.b->attachedRigidbody();
+    toA.point = p.point;
+    toA.normal = p.normal;
+    toA.relativeVelocity = p.relativeVelocity;
+    toB.collider = p.a;
+    toB.rigidbody = p.a->attachedRigidbody();
+    toB.point = p.point;
+    toB.normal = -p.normal;
+    toB.relativeVelocity = -p.relativeVelocity;
+  }
+  SendTo(p.a, p.b, p.trigger, enter, &toA);
+  if (ra && rbRef) SendTo(p.b, p.a, p.trigger, enter, &toB);
+}
+
+void PhysicsWorld::AfterFixedStep() {
+  Impl& w = *impl_;
+  w.exits.clear();
+  w.enters.clear();
+  // Both lists are sorted by key: one walk finds what ended and what began.
+  size_t i = 0, j = 0;
+  while (i < w.previous.size() || j < w.current.size()) {
+    if (j == w.current.size() || (i < w.previous.size() && w.previous[i].key < w.current[j].key)) {
+      if (w.previous[i].entered) w.exits.push_back(w.previous[i]);
+      ++i;
+    } else if (i == w.previous.size() || w.current[j].key < w.previous[i].key) {
+      w.current[j].entered = false;
+      w.enters.push_back(w.current[j].key);
+      ++j;
+    } else {
+      w.current[j].entered = w.previous[i].entered;
+      if (!w.current[j].entered) w.enters.push_back(w.current[j].key);
+      ++i;
+      ++j;
+    }
+  }
+  w.previous.swap(w.current);
+  w.current.clear();
+
+  // Handlers may disable colliders (which takes their pairs out of `previous` and
+  // blanks them in `exits`) or cast: every entry is looked up again before use.
+  for (size_t k = 0; k < w.exits.size(); ++k) {
+    const Impl::Pair p = w.exits[k];
+    w.Deliver(p, false);
+  }
+  w.exits.clear();
+  for (size_t k = 0; k < w.enters.size(); ++k) {
+    const std::uint64_t key = w.enters[k];
+    auto it = std::lower_bound(w.previous.begin(), w.previous.end(), key,
+                               [](const Impl::Pair& x, std::uint64_t v) { return x.key < v; });
+    if (it == w.previous.end() || it->key != key || it->entered) continue;
+    it->entered = true;
+    const Impl::Pair p = *it;
+    w.Deliver(p, true);
+  }
+  w.enters.clear();
+}
+
+// ---------------------------------------------------------------------------------
+// 6. Casts
+
+namespace {
+
+bool SeesObject(const btCollisionObject* o, std::uint32_t mask, QueryTriggerInteraction triggers) {
+  if (!o->getUserIndex()) return false;
+  if ((static_cast<std::uint32_t>(o->getUserIndex3()) & mask) == 0) return false;
+  if ((o->getUserIndex2() & kFlagTrigger) && triggers == QueryTriggerInteraction::Ignore) return false;
+  return true;
+}
+
+bool SeesCollider(const Collider* c, std::uint32_t mask, QueryTriggerInteraction triggers) {
+  if (!c) return false;
+  if (((mask >> LayerOf(c)) & 1u) == 0) return false;
+  return !(c->isTrigger && triggers == QueryTriggerInteraction::Ignore);
+}
+
+void FillHit(RaycastHit& hit, Collider* c, const glm::vec3& point, const glm::vec3& normal, float distance) {
+  hit.point = point;
+  hit.normal = glm::length(normal) > 0 ? glm::normalize(normal) : normal;
+  hit.distance = distance;
+  hit.collider = c;
+  hit.rigidbody = c->attachedRigidbody();
+  hit.transform = hit.rigidbody ? hit.rigidbody->transform() : c->transform();
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  btVector3 from, to;
+  glm::vec3 origin{0.0f};
+  std::uint32_t mask = 0;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+  std::vector<RaycastHit>* all = nullptr;  // every hit, or only the nearest
+  float length = 0;
+  RaycastHit nearest;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SeesObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    const int child = o->getUserIndex() == kTagBody ? ChildIndex(r.m_localShapeInfo) : -1;
+    Collider* c = ColliderOf(o, child);
+    if (!SeesCollider(c, mask, triggers)) return m_closestHitFraction;
+    if (c->ContainsPoint(origin)) return m_closestHitFraction;  // starts inside: not a hit
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 p = from.lerp(to, r.m_hitFraction);
+    if (all) {
+      for (RaycastHit& h : *all) {
+        if (h.collider != c) continue;
+        if (r.m_hitFraction * length < h.distance) FillHit(h, c, ToGlm(p), ToGlm(n), r.m_hitFraction * length);
+        return m_closestHitFraction;
+      }
+      all->emplace_back();
+      FillHit(all->back(), c, ToGlm(p), ToGlm(n), r.m_hitFraction * length);
+      m_collisionObject = o;
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = o;
+    FillHit(nearest, c, ToGlm(p), ToGlm(n), r.m_hitFraction * length);
+    return r.m_hitFraction;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  std::uint32_t mask = 0;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+  btVector3 from, to;
+  float length = 0;
+  float radius = 0;
+  RaycastHit nearest;
+  bool found = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SeesObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_hitCollisionObject;
+    const int child = o->getUserIndex() == kTagBody ? ChildIndex(r.m_localShapeInfo) : -1;
+    Collider* c = ColliderOf(o, child);
+    if (!SeesCollider(c, mask, triggers)) return m_closestHitFraction;
+    if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;  // overlapping at the start
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    FillHit(nearest, c, ToGlm(r.m_hitPointLocal), ToGlm(n), r.m_hitFraction * length);
+    found = true;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* query = nullptr;
+  std::uint32_t mask = 0;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+  std::vector<Collider*>* out = nullptr;
+  bool any = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SeesObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0.0f) return 0;
+    const bool firstIsQuery = w0->getCollisionObject() == query;
+    const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
+    const btCollisionObject* o = other->getCollisionObject();
+    Collider* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+    if (!c) c = ColliderOf(o, firstIsQuery ? index1 : index0);
+    if (!SeesCollider(c, mask, triggers)) return 0;
+    any = true;
+    if (out && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return 0;
+  }
+};
+
+constexpr float kMaxCast = 1.0e5f;
+
+bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance, glm::vec3& unit) {
+  if (!PhysicsWorld::CheckFinite(origin, "a cast's origin") || !PhysicsWorld::CheckFinite(direction, "a cast's direction"))
+    return false;
+  if (std::isnan(maxDistance)) {
+    Log::Error("Physics: a cast's distance is not a number; refused");
+    return false;
+  }
+  const float len = glm::length(direction);
+  if (len <= 1e-12f || maxDistance <= 0) return false;
+  unit = direction / len;
+  maxDistance = std::min(maxDistance, kMaxCast);
+  return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  glm::vec3 unit;
+  if (!PrepareRay(origin, direction, maxDistance, unit)) return false;
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  RayCallback cb;
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + unit * maxDistance);
+  cb.origin = origin;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.length = maxDistance;
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  w.world.rayTest(cb.from, cb.to, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) *hit = cb.nearest;
+  return true;
+}
+
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
+                             float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  out.clear();
+  glm::vec3 unit;
+  if (!PrepareRay(origin, direction, maxDistance, unit)) return 0;
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  RayCallback cb;
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + unit * maxDistance);
+  cb.origin = origin;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.length = maxDistance;
+  cb.all = &out;
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  w.world.rayTest(cb.from, cb.to, cb);
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  glm::vec3 unit;
+  if (!PrepareRay(origin, direction, maxDistance, unit)) return false;
+  if (!std::isfinite(radius) || radius <= 0) {
+    Log::Error("Physics.SphereCast: the radius must be a positive number");
+    return false;
+  }
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  btSphereShape sphere(radius);
+  SweepCallback cb;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.length = maxDistance;
+  cb.radius = radius;
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
+  w.world.convexSweepTest(&sphere, from, to, cb, 0.0f);
+  if (!cb.found) return false;
+  if (hit) *hit = cb.nearest;
+  return true;
+}
+
+namespace {
+template <class Shape>
+bool OverlapTest(btCollisionWorld& world, Shape& shape, const btTransform& pose, std::vector<Collider*>* out,
+                 std::uint32_t mask, QueryTriggerInteraction triggers) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  OverlapCallback cb;
+  cb.query = &probe;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.out = out;
+  world.contactTest(&probe, cb);
+  return cb.any;
+}
+}  // namespace
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& position, float radius, std::vector<Collider*>& out,
+                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  out.clear();
+  if (!CheckFinite(position, "an overlap's position")) return 0;
+  if (!std::isfinite(radius) || radius <= 0) return 0;
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  btSphereShape sphere(radius);
+  OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), &out, layerMask, triggers);
+  return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::CheckSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+                               QueryTriggerInteraction triggers) {
+  if (!CheckFinite(position, "an overlap's position")) return false;
+  if (!std::isfinite(radius) || radius <= 0) return false;
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  btSphereShape sphere(radius);
+  return OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), nullptr, layerMask,
+                     triggers);
+}
+
+bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
+  if (!CheckFinite(p0, "an overlap's position") || !CheckFinite(p1, "an overlap's position")) return false;
+  if (!std::isfinite(radius) || radius <= 0) return false;
+  const glm::vec3 axis = p1 - p0;
+  const float len = glm::length(axis);
+  if (len < 1e-5f) return CheckSphere(p0, radius, layerMask, triggers);
+  Impl& w = *impl_;
+  if (w.syncedFrame != Time::frameCount()) SyncTransforms();
+  btCapsuleShape capsule(radius, len);
+  const glm::quat rot = glm::rotation(glm::vec3(0, 1, 0), axis / len);
+  return OverlapTest(w.world, capsule, ToBt((p0 + p1) * 0.5f, rot), nullptr, layerMask, triggers);
+}
+
+// Character capsule ----------------------------------------------------------------------
+
+namespace {
+
+bool SolidFor(const Collider* self, const btCollisionObject* o, PhysicsWorld& world) {
+  if (!o->getUserIndex() || (o->getUserIndex2() & kFlagTrigger)) return false;
+  if (o->getUserIndex() == kTagCollider && o->getUserPointer() == self) return false;
+  Collider* single = static_cast<Collider*>(o->getUserPointer());
+  ChildSpan ch = ChildrenOf(o, single);
+  for (size_t i = 0; i < ch.size; ++i)
+    if (world.MayTouch(self, ch.data[i])) return true;
+  return false;
+}
+
+struct CapsuleSweepCallback : btCollisionWorld::ConvexResultCallback {
+  const Collider* self = nullptr;
+  PhysicsWorld* world = nullptr;
+  btVector3 direction;
+  float length = 0;
+  CapsuleSweep* out = nullptr;
+  bool found = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SolidFor(self, static_cast<const btCollisionObject*>(proxy->m_clientObject), *world);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_hitCollisionObject;
+    const int child = o->getUserIndex() == kTagBody ? ChildIndex(r.m_localShapeInfo) : -1;
+    Collider* c = ColliderOf(o, child);
+    if (!c || c->isTrigger || !world->MayTouch(self, c)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;  // moving away from it
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    out->distance = r.m_hitFraction * length;
+    out->point = ToGlm(r.m_hitPointLocal);
+    out->normal = glm::normalize(ToGlm(n));
+    out->collider = c;
+    found = true;
+    return r.m_hitFraction;
+  }
+};
+
+struct DepenetrationCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe = nullptr;
+  const Collider* self = nullptr;
+  PhysicsWorld* world = nullptr;
+  btVector3 push{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() & kFlagDynamic) return false;  // dynamic bodies give way instead
+    return SolidFor(self, o, *world);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const float d = cp.getDistance();
+    if (d >= -1e-4f) return 0;
+    const bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+    Collider* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+    if (!c) c = ColliderOf(other->getCollisionObject(), probeFirst ? index1 : index0);
+    if (!c || !world->MayTouch(self, c)) return 0;
+    // The normal points from body 1 towards body 0: towards the probe when it is body 0.
+    const btVector3 n = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    const btVector3 want = n * -d;
+    // Keep the largest push along each axis rather than the sum of many small ones.
+    for (int i = 0; i < 3; ++i) {
+      if (want[i] > 0 && want[i] > push[i]) push[i] = want[i];
+      if (want[i] < 0 && want[i] < push[i]) push[i] = want[i];
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::SweepCapsule(const Collider* self, const glm::vec3& centre, float radius, float height,
+                                const glm::vec3& motion, CapsuleSweep& hit) {
+  const float len = glm::length(motion);
+  if (len < 1e-7f) return false;
+  btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
+  CapsuleSweepCallback cb;
+  cb.self = self;
+  cb.world = this;
+  cb.direction = ToBt(motion / len);
+  cb.length = len;
+  cb.out = &hit;
+  const btTransform from(btQuaternion::getIdentity(), ToBt(centre));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(centre + motion));
+  impl_->world.convexSweepTest(&capsule, from, to, cb, 0.0f);
+  return cb.found;
+}
+
+glm::vec3 PhysicsWorld::CapsuleDepenetration(const Collider* self, const glm::vec3& centre, float radius,
+                                             float height) {
+  btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&capsule);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  DepenetrationCallback cb;
+  cb.probe = &probe;
+  cb.self = self;
+  cb.world = this;
+  impl_->world.contactTest(&probe, cb);
+  return ToGlm(cb.push);
+}
+
+void PhysicsWorld::CharacterMoved(Collider* self) {
+  ColliderNative& n = self->native();
+  if (n.role != ColliderRole::Standalone) return;
+  Impl& w = *impl_;
+  ColliderShape local;
+  self->DescribeLocal(local);
+  const btCapsuleShape* shape = static_cast<const btCapsuleShape*>(n.shape.get());
+  if (std::abs(shape->getRadius() - local.radius) > 1e-6f ||
+      std::abs(shape->getHalfHeight() * 2.0f + 2.0f * local.radius - local.height) > 1e-5f) {
+    w.BuildShape(self);
+    n.object->setCollisionShape(n.shape.get());
+    w.world.refreshBroadphaseProxy(n.object.get());
+  }
+  glm::vec3 p;
+  glm::quat r;
+  self->WorldPose(p, r);
+  if (!Finite(p)) return;
+  n.syncedPosition = p;
+  n.syncedRotation = r;
+  n.object->setWorldTransform(ToBt(p, r));
+  w.world.updateSingleAabb(n.object.get());
+}
+
+// ---------------------------------------------------------------------------------
+// 7. What the world holds
+
+void PhysicsWorld::StaticShapes(std::vector<ColliderShape>& out, std::uint32_t layerMask, bool includeTriggers) const {
+  out.clear();
+  for (const Collider* c : impl_->standalone) {
+    if (c->native().body || c->native().character) continue;
+    if (c->isTrigger && !includeTriggers) continue;
+    if (((layerMask >> LayerOf(c)) & 1u) == 0) continue;
+    out.push_back(c->WorldShape());
+  }
+}
+
+void PhysicsWorld::ForEachCollider(const std::function<void(const Collider&)>& fn) const {
+  for (const Collider* c : impl_->standalone) fn(*c);
+  for (const Rigidbody* rb : impl_->bodies)
+    for (const Collider* c : rb->native().children) fn(*c);
+}
+
+int PhysicsWorld::ColliderCount() const {
+  int n = static_cast<int>(impl_->standalone.size());
+  for (const Rigidbody* rb : impl_->bodies) n += static_cast<int>(rb->native().children.size());
+  return n;
+}
+
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+}  // namespace fw
