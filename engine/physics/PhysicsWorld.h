@@ -117,6 +117,7 @@ class PhysicsWorld final : public EngineService {
   // Frame phases -----------------------------------------------------------------------------
   void FixedStep() override;
   void AfterFixedStep() override;
+  int Order() const override { return ServiceOrder::kPhysics; }
 
   // For the physics components ----------------------------------------------------------
   void AddCollider(Collider* c);
