@@ -1,0 +1,118 @@
+// Navigation: baking a mission-sized arena's grid and paths across it, with the heap
+// allocations per path counted by a counting operator new.
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/nav/NavGrid.h"
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+// g++ 12 takes the malloc/free pair of a replaced operator new for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using fw::NavShape;
+
+// An 80 × 80 m arena of 300 static colliders: the floor, four outer walls, and 295
+// walls, crates and pillars scattered by a fixed generator (some turned about y).
+std::vector<NavShape> Arena() {
+  std::vector<NavShape> shapes;
+  shapes.push_back(NavShape::Box({0, -0.5f, 0}, {40, 0.5f, 40}));
+  shapes.push_back(NavShape::Box({0, 2, 40}, {40, 2, 0.5f}));
+  shapes.push_back(NavShape::Box({0, 2, -40}, {40, 2, 0.5f}));
+  shapes.push_back(NavShape::Box({40, 2, 0}, {0.5f, 2, 40}));
+  shapes.push_back(NavShape::Box({-40, 2, 0}, {0.5f, 2, 40}));
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  while (shapes.size() < 300) {
+    const glm::vec3 at(-36 + 72 * next(), 0, -36 + 72 * next());
+    const float kind = next();
+    const glm::quat turn = glm::angleAxis(glm::radians(360 * next()), glm::vec3(0, 1, 0));
+    if (kind < 0.4f) {  // wall segment, a ground collider
+      shapes.push_back(NavShape::Box(at + glm::vec3(0, 1.5f, 0), {3 + 3 * next(), 1.5f, 0.25f}, true, turn));
+    } else if (kind < 0.8f) {  // crate, not ground
+      const float h = 0.4f + next();
+      shapes.push_back(NavShape::Box(at + glm::vec3(0, h, 0), {0.6f, h, 0.6f}, false, turn));
+    } else {  // pillar
+      NavShape p;
+      p.kind = NavShape::Kind::Capsule;
+      p.position = at + glm::vec3(0, 2, 0);
+      p.radius = 0.5f;
+      p.height = 4;
+      p.ground = false;
+      shapes.push_back(p);
+    }
+  }
+  return shapes;
+}
+
+void BM_NavBakeArena(benchmark::State& state) {
+  const auto shapes = Arena();
+  fw::NavGrid grid;
+  for (auto _ : state) {
+    grid.Bake(shapes);
+    benchmark::DoNotOptimize(grid.walkableCount());
+  }
+  state.counters["cells"] = static_cast<double>(grid.width() * grid.depth());
+  state.counters["walkable"] = grid.walkableCount();
+}
+BENCHMARK(BM_NavBakeArena)->Unit(benchmark::kMillisecond);
+
+// Corner to corner across the arena, and the other diagonal.
+void BM_NavPathAcrossArena(benchmark::State& state) {
+  const auto shapes = Arena();
+  fw::NavGrid grid;
+  grid.Bake(shapes);
+  std::vector<glm::vec3> path;
+  path.reserve(256);
+  const glm::vec3 ends[2][2] = {{{-38, 0, -38}, {38, 0, 38}}, {{38, 0, -38}, {-38, 0, 38}}};
+  grid.FindPath(ends[0][0], ends[0][1], path);  // warm
+  std::uint64_t allocations = 0, queries = 0;
+  int expanded = 0;
+  size_t corners = 0;
+  for (auto _ : state) {
+    const auto& e = ends[queries % 2];
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    grid.FindPath(e[0], e[1], path);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    expanded = std::max(expanded, grid.lastExpanded());
+    corners = std::max(corners, path.size());
+    ++queries;
+    benchmark::DoNotOptimize(path.data());
+  }
+  state.counters["allocs/path"] = static_cast<double>(allocations) / static_cast<double>(queries);
+  state.counters["expanded"] = expanded;
+  state.counters["corners"] = static_cast<double>(corners);
+  for (int k = 0; k < 2; ++k) {
+    grid.FindPath(ends[k][0], ends[k][1], path);
+    float len = 0;
+    for (size_t i = 1; i < path.size(); ++i) len += glm::distance(path[i - 1], path[i]);
+    state.counters[k ? "length2" : "length1"] = len;
+  }
+}
+BENCHMARK(BM_NavPathAcrossArena)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
