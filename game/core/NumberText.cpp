@@ -4,15 +4,49 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace {
+
+// Up to 40 decimal digits in place (the shortest form of a double has at most 17,
+// and rounding adds one).
+class Digits {
+ public:
+  int size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  char& operator[](int i) { return c_[i]; }
+  char operator[](int i) const { return c_[i]; }
+  const char* begin() const { return c_; }
+  const char* end() const { return c_ + n_; }
+  char back() const { return c_[n_ - 1]; }
+  void push_back(char c) {
+    if (n_ < kCapacity) c_[n_++] = c;
+  }
+  void pop_back() { --n_; }
+  void shrink(int n) { n_ = std::min(n_, std::max(n, 0)); }
+  void push_front(char c) {
+    if (n_ == kCapacity) --n_;
+    std::memmove(c_ + 1, c_, static_cast<std::size_t>(n_));
+    c_[0] = c;
+    ++n_;
+  }
+  void set_zero() {
+    c_[0] = '0';
+    n_ = 1;
+  }
+
+ private:
+  static constexpr int kCapacity = 40;
+  char c_[kCapacity] = {};
+  int n_ = 0;
+};
 
 // A finite number as decimal digits: ±d1.d2d3… × 10^exponent, d1 non-zero unless the
 // number is zero (digits "0").
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  Digits digits;
   int exponent = 0;
 };
 
@@ -36,7 +70,7 @@ Decimal Decompose(T value) {
     if (*from == '+') ++from;  // from_chars reads a minus, not a plus
     std::from_chars(from, static_cast<const char*>(end), d.exponent);
   }
-  if (d.digits.empty()) d.digits = "0";
+  if (d.digits.empty()) d.digits.set_zero();
   return d;
 }
 
@@ -46,33 +80,33 @@ bool IsZero(const Decimal& d) {
 
 // Keeps the first `count` digits, rounding the magnitude half away from zero.
 void RoundTo(Decimal& d, int count) {
-  if (count >= static_cast<int>(d.digits.size())) return;
+  if (count >= d.digits.size()) return;
   if (count < 0) {
-    d.digits = "0";
+    d.digits.set_zero();
     d.exponent = 0;
     return;
   }
-  const bool up = d.digits[static_cast<std::size_t>(count)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(count));
+  const bool up = d.digits[count] >= '5';
+  d.digits.shrink(count);
   if (up) {
     int i = count - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i >= 0) {
-      ++d.digits[static_cast<std::size_t>(i)];
+      ++d.digits[i];
     } else {
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits.push_front('1');
       ++d.exponent;
     }
   }
   if (d.digits.empty()) {
-    d.digits = "0";
+    d.digits.set_zero();
     d.exponent = 0;
   }
 }
 
 // The digit of place 10^(exponent - index), '0' outside the digits.
 char DigitAt(const Decimal& d, int index) {
-  return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)] : '0';
+  return index >= 0 && index < d.digits.size() ? d.digits[index] : '0';
 }
 
 std::string WriteFixed(const Decimal& d, int decimals) {
@@ -108,7 +142,11 @@ std::string FixedOf(T value, int decimals) {
   if (NotFinite(value, special)) return special;
   decimals = std::clamp(decimals, 0, 9);
   Decimal d = Decompose(value);
-  if (IsZero(d)) return WriteFixed(Decimal{false, "0", 0}, decimals);
+  if (IsZero(d)) {
+    Decimal zero;
+    zero.digits.set_zero();
+    return WriteFixed(zero, decimals);
+  }
   RoundTo(d, d.exponent + decimals + 1);
   return WriteFixed(d, decimals);
 }
@@ -126,14 +164,17 @@ std::string GeneralOf(T value, int significantDigits) {
   if (d.exponent < -4 || d.exponent >= significantDigits) {
     std::string out = d.negative ? "-" : "";
     out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+      out.push_back('.');
+      out.append(d.digits.begin() + 1, d.digits.end());
+    }
     const int e = std::abs(d.exponent);
     out += d.exponent < 0 ? "e-" : "e+";
     if (e < 10) out.push_back('0');
     out += std::to_string(e);
     return out;
   }
-  return WriteFixed(d, std::max(0, static_cast<int>(d.digits.size()) - 1 - d.exponent));
+  return WriteFixed(d, std::max(0, d.digits.size() - 1 - d.exponent));
 }
 
 }  // namespace

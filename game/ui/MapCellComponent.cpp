@@ -40,7 +40,10 @@ void MapCellComponent::Visit(fw::Archive& a) {
 }
 
 std::string MapCellComponent::ProgressLabel(float fraction) {
-  return "Completed\n" + NumberText::General(fraction * 100.0f, 7) + "%";
+  std::string label = "Completed\n";  // appended: g++ 12 warns falsely on "text" + string at -O3
+  label += NumberText::General(fraction * 100.0f, 7);
+  label += '%';
+  return label;
 }
 
 std::string MapCellComponent::EpisodePicturePath(int episodeId) {

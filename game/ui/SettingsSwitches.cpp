@@ -51,4 +51,8 @@ float SettingsSwitches::Sensitivity() { return fw::Prefs::GetFloat(kSensitivityK
 
 void SettingsSwitches::SetSensitivity(float value) { fw::Prefs::SetFloat(kSensitivityKey, value); }
 
-std::string SettingsSwitches::SensitivityLabel(float value) { return "X" + NumberText::Fixed(value, 2); }
+std::string SettingsSwitches::SensitivityLabel(float value) {
+  std::string label = "X";  // appended, not "X" + text: g++ 12 warns falsely on that at -O3
+  label += NumberText::Fixed(value, 2);
+  return label;
+}
