@@ -6,79 +6,43 @@
 //   OnScored.Remove(this);                                // in OnDisable
 //   OnScored.Invoke(3, true);
 //
-// Removing by owner is exact (only that owner's listeners go). Adding or removing
-// during a dispatch is safe: removed listeners are not called any more in that
-// dispatch, added ones are called from the next dispatch on. A listener whose owner
-// has been destroyed is never called. Main thread only.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include "engine/core/Object.h"
+// Removing by owner is exact: only that owner's listeners go, and Add(this) and
+// Remove(this) agree whatever the owner's base-class order. Adding or removing during
+// a dispatch is safe: removed listeners are not called any more in that dispatch,
+// added ones are called from the next dispatch on. A listener whose owner has been
+// destroyed is never called. A dispatch allocates nothing. Main thread only.
+#include "engine/core/ListenerList.h"
 
 namespace fw {
 
 template <class... Args>
 class Event {
  public:
-  using Fn = std::function<void(Args...)>;
+  using Fn = typename ListenerList<Args...>::Fn;
 
-  // `owner` may be an Object (its destruction silences the listener) or, with the
-  // void* overload, any address used only as a key.
-  void Add(const Object* owner, Fn fn) { Push(owner, owner->Handle(), std::move(fn)); }
-  void Add(const void* key, Fn fn) { Push(key, nullptr, std::move(fn)); }
+  // `owner` may be an Object (its destruction silences the listener) or any other
+  // pointer, used only as a key.
+  template <class T>
+  void Add(const T* owner, Fn fn) {
+    list_.Add(owner, std::move(fn));
+  }
   // Removes every listener of that owner.
-  void Remove(const void* owner) {
-    for (auto& l : listeners_)
-      if (l.owner == owner) l.removed = true;
-    if (depth_ == 0) Compact();
+  template <class T>
+  void Remove(const T* owner) {
+    list_.Remove(owner);
   }
-  void Clear() {
-    for (auto& l : listeners_) l.removed = true;
-    if (depth_ == 0) Compact();
-  }
-  int Count() const {
-    int n = 0;
-    for (const auto& l : listeners_)
-      if (!l.removed && Alive(l)) ++n;
-    return n;
-  }
-  bool Has(const void* owner) const {
-    for (const auto& l : listeners_)
-      if (!l.removed && l.owner == owner && Alive(l)) return true;
-    return false;
+  void Clear() { list_.Clear(); }
+  int Count() const { return list_.Count(); }
+  template <class T>
+  bool Has(const T* owner) const {
+    return list_.Has(owner);
   }
 
-  void Invoke(Args... args) {
-    ++depth_;
-    const size_t n = listeners_.size();  // listeners added now wait for the next dispatch
-    for (size_t i = 0; i < n; ++i) {
-      if (listeners_[i].removed || !Alive(listeners_[i])) continue;
-      Fn fn = listeners_[i].fn;  // copy: the listener may remove itself
-      fn(args...);
-    }
-    if (--depth_ == 0) Compact();
-  }
+  void Invoke(Args... args) { list_.Invoke(args...); }
   void operator()(Args... args) { Invoke(args...); }
 
  private:
-  struct Listener {
-    const void* owner;
-    std::shared_ptr<ObjectHandle> life;  // null for plain keys
-    Fn fn;
-    bool removed = false;
-  };
-  static bool Alive(const Listener& l) { return !l.life || l.life->ptr != nullptr; }
-  void Push(const void* owner, std::shared_ptr<ObjectHandle> life, Fn fn) {
-    listeners_.push_back(Listener{owner, std::move(life), std::move(fn), false});
-  }
-  void Compact() {
-    std::erase_if(listeners_, [](const Listener& l) { return l.removed || !Alive(l); });
-  }
-
-  std::vector<Listener> listeners_;
-  int depth_ = 0;
+  ListenerList<Args...> list_;
 };
 
 }  // namespace fw
