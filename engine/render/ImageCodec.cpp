@@ -91,6 +91,18 @@ int PngBegin(PngReader& r, png_uint_32& w, png_uint_32& h) {
   if (!r.info) return std::snprintf(r.message, sizeof r.message, "out of memory"), -1;
   if (setjmp(r.jump)) return -1;
   png_set_chunk_malloc_max(r.png, kPngChunkMax);
+  // Only IHDR, PLTE, tRNS, IDAT and IEND matter here. Every other chunk is skipped
+  // unread as libpng skips unknown ones, in small pieces: libpng 1.6.39 takes a
+  // buffer of a text chunk's declared length (2 GB for an 85-byte file) before
+  // reading it, whatever the chunk limit above says.
+  static const png_byte kIgnored[] = {
+      'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0', 'g', 'A', 'M', 'A', '\0',
+      'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0',
+      'p', 'C', 'A', 'L', '\0', 'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
+      's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 't', 'E', 'X', 't', '\0', 't', 'I', 'M', 'E', '\0',
+      'z', 'T', 'X', 't', '\0'};
+  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnored, sizeof kIgnored / 5);
+  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_read_fn(r.png, &r, PngRead);
   png_read_info(r.png, r.info);
   w = png_get_image_width(r.png, r.info);

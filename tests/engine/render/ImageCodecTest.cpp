@@ -123,6 +123,14 @@ std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
   return out;
 }
 
+std::vector<std::uint8_t> ItxtClaiming2Gb() {
+  std::vector<std::uint8_t> png = PngHeaderClaiming(5, 5);
+  png.resize(33);  // signature and IHDR
+  const std::uint8_t rest[] = {0x7E, 0x00, 0x00, 0x0C, 'i', 'T', 'X', 't', 0xFF, 0, 0, 0, 'A', 'd', 'o', 'b', 'e'};
+  png.insert(png.end(), rest, rest + sizeof rest);
+  return png;
+}
+
 std::vector<std::uint8_t> StbEncoded(bool jpeg, int w, int h, int channels) {
   std::vector<std::uint8_t> src(static_cast<std::size_t>(w) * h * channels);
   for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i % channels == 0 ? 200 : 40);
@@ -134,6 +142,47 @@ std::vector<std::uint8_t> StbEncoded(bool jpeg, int w, int h, int channels) {
   if (jpeg) stbi_write_jpg_to_func(append, &out, w, h, channels, src.data(), 95);
   else stbi_write_png_to_func(append, &out, w, h, channels, src.data(), w * channels);
   return out;
+}
+
+void AppendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
+                 std::uint32_t declaredLength) {
+  Append32(png, declaredLength);
+  std::vector<std::uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  Append32(png, Crc32(body.data(), body.size()));
+}
+
+// A 2 × 1 palette picture (red, then green at half transparency through tRNS) whose
+// pixels are a stored (uncompressed) zlib block, and a text chunk before them.
+std::vector<std::uint8_t> PalettePng() {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> ihdr;
+  Append32(ihdr, 2);
+  Append32(ihdr, 1);
+  for (std::uint8_t b : {8, 3, 0, 0, 0}) ihdr.push_back(b);
+  AppendChunk(png, "IHDR", ihdr, 13);
+  AppendChunk(png, "tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'}, 10);
+  AppendChunk(png, "PLTE", {255, 0, 0, 0, 255, 0}, 6);
+  AppendChunk(png, "tRNS", {255, 128}, 2);
+  const std::vector<std::uint8_t> raw = {0, 0, 1};  // filter 0, indices 0 and 1
+  std::vector<std::uint8_t> z = {0x78, 0x01, 0x01, 3, 0, 0xFC, 0xFF};
+  z.insert(z.end(), raw.begin(), raw.end());
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+  Append32(z, (b << 16) | a);
+  AppendChunk(png, "IDAT", z, static_cast<std::uint32_t>(z.size()));
+  AppendChunk(png, "IEND", {}, 0);
+  return png;
+}
+
+TEST(ImageCodec, PaletteTransparencyIsKeptAndTextChunksSkipped) {
+  Image out;
+  std::string error;
+  ASSERT_TRUE(ImageCodec::Decode(PalettePng(), out, error)) << error;
+  ASSERT_EQ(out.width, 2);
+  EXPECT_EQ(out.At(0, 0), Color32(255, 0, 0, 255));
+  EXPECT_EQ(out.At(1, 0), Color32(0, 255, 0, 128));
 }
 
 TEST(ImageCodec, EveryLayoutDecodesToRgba) {
@@ -178,6 +227,8 @@ TEST(ImageCodec, HostilePicturesAreRefusedBeforeDecoding) {
       {"png claiming 2^31 wide", PngHeaderClaiming(0x7FFFFFFFu, 1), "PNG data is broken"},
       {"png with a 0 height", PngHeaderClaiming(16, 0), "PNG data is broken"},
       {"png within limits but no pixel data", PngHeaderClaiming(64, 64), "PNG data is broken"},
+      // 85 bytes: a text chunk declaring 2 GB, cut short. Found by fuzz_picture.
+      {"png text chunk claiming 2 GB", ItxtClaiming2Gb(), "PNG data is broken"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
