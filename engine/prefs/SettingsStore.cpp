@@ -4,18 +4,26 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/log/Log.h"
 
-// Sections: table layout and statements · Impl (cache, writes) · opening and
-// recovery · public members.
+// Sections: table layout and statements · Impl (cache, writes, the background
+// writer) · opening and recovery · public members.
 
 namespace fw {
 namespace fs = std::filesystem;
@@ -46,11 +54,34 @@ bool SameValue(const Value& a, const Value& b) {
   return a == b;
 }
 
-struct Entry {
-  Value value;
-  // True when the database holds this value; false after a failed write.
-  bool stored = true;
+// How long a write on the main thread may wait for another program's lock. Past it
+// the value goes to the background writer, so no frame waits longer.
+constexpr int kFrameBusyMs = 2;
+// How long one background attempt waits for the lock, and the pauses between
+// attempts (doubling up to the last).
+constexpr int kWriterBusyMs = 200;
+constexpr std::chrono::milliseconds kRetryFirst{50}, kRetryMost{2000};
+
+// A change not yet in the database: a value, or (nullopt) a deleted key.
+using Change = std::optional<Value>;
+struct Pending {
+  bool deleteAll = false;  // first: every key goes, then `changes` apply
+  std::map<std::string, Change> changes;
+  bool Empty() const { return !deleteAll && changes.empty(); }
+  size_t Count() const { return changes.size() + (deleteAll ? 1 : 0); }
+  // `newer` on top of this.
+  void Absorb(Pending&& newer) {
+    if (newer.deleteAll) {
+      deleteAll = true;
+      changes.clear();
+    }
+    for (auto& [key, change] : newer.changes) changes[key] = std::move(change);
+  }
 };
+
+// Why a write failed, for the log: each kind is reported once, then again only at
+// the 10th, 100th, 1000th... failure of that kind, so a full disk never floods it.
+enum class Failure { Busy, Full, Other, Count };
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -79,9 +110,27 @@ struct SettingsStore::Impl {
   std::string path;
   sqlite3* db = nullptr;
   Statement upsert, remove, removeAll;
-  std::unordered_map<std::string, Entry> cache;
+  std::unordered_map<std::string, Value> cache;  // main thread only
+  bool readOnly = false;
 
-  ~Impl() { Close(); }
+  // The background writer. `dbMutex` guards the connection and its statements: the
+  // main thread only ever try-locks it. `queueMutex` guards the rest below.
+  std::mutex dbMutex;
+  std::mutex queueMutex;
+  std::condition_variable wake, idle;
+  Pending pending;
+  bool writing = false;  // a batch taken from `pending` is being written
+  bool stopping = false;
+  std::thread writer;
+  bool caughtUp = false;  // the writer emptied the queue since the last change came
+  // Main thread only.
+  long failures[static_cast<int>(Failure::Count)] = {};
+  bool reported = false;  // a failure was reported and its values not yet written
+
+  ~Impl() {
+    StopWriter();
+    Close();
+  }
 
   void Close() {
     sqlite3_finalize(upsert.stmt);
@@ -130,11 +179,14 @@ struct SettingsStore::Impl {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kFrameBusyMs);
+    // A file this process may not write (permissions, an immutable file, a read-only
+    // disk): SQLite opens it for reading. Its values are used; changes stay in memory.
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
     // Until the file has passed its checks, closing must not checkpoint or remove the
     // WAL: a damaged file is moved aside as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!IsMemory()) {
+    if (!IsMemory() && !readOnly) {
       std::string mode;
       if ((rc = Exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
       if (mode != "wal") {
@@ -149,7 +201,7 @@ struct SettingsStore::Impl {
         return OpenFailure::Unreadable;
       }
     }
-    if ((rc = Exec(kSchema)) != SQLITE_OK) return fail(rc);
+    if (!readOnly && (rc = Exec(kSchema)) != SQLITE_OK) return fail(rc);
     // A table of the same name with other columns makes these fail: not our file.
     const std::pair<const char*, Statement*> statements[] = {
         {kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}};
@@ -177,23 +229,13 @@ struct SettingsStore::Impl {
                       static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
       const unsigned char* typeText = sqlite3_column_text(s.stmt, 1);
       std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
-      Value value;
-      if (type == "int") {
-        value = static_cast<int>(sqlite3_column_int64(s.stmt, 2));
-      } else if (type == "float") {
-        value = sqlite3_column_type(s.stmt, 2) == SQLITE_NULL
-                    ? std::numeric_limits<float>::quiet_NaN()
-                    : static_cast<float>(sqlite3_column_double(s.stmt, 2));
-      } else if (type == "string") {
-        const void* bytes = sqlite3_column_blob(s.stmt, 2);
-        value = std::string(bytes ? static_cast<const char*>(bytes) : "",
-                            static_cast<size_t>(sqlite3_column_bytes(s.stmt, 2)));
-      } else {
-        Log::Warning("Settings database " + path + ": key \"" + key + "\" has unknown type \"" +
-                     type + "\"; it reads as absent");
+      std::optional<Value> value = Decode(type, s.stmt);
+      if (!value) {
+        Log::Warning("Settings database " + path + ": key \"" + key + "\" holds no value of type \"" + type +
+                     "\" that fits (unknown type, another kind of value, or out of range); it reads as its default");
         continue;
       }
-      cache[std::move(key)] = Entry{std::move(value), true};
+      cache[std::move(key)] = std::move(*value);
     }
     if (rc != SQLITE_DONE) {
       *reason = Message();
@@ -202,22 +244,46 @@ struct SettingsStore::Impl {
     return OpenFailure::None;
   }
 
-  // Runs a prepared statement to completion (one committed transaction) and resets
-  // it. On failure logs "could not <what>" and returns false.
-  template <typename What>
-  bool Run(sqlite3_stmt* stmt, What what) {
-    int rc = sqlite3_step(stmt);
-    std::string message = rc == SQLITE_DONE ? "" : Message();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("Settings database " + path + ": could not " + what() + ": " + message);
-    return false;
+  // The row's value as the type it names; nullopt when the type is unknown, the
+  // stored value is of another kind (a text in an "int" row), or out of the type's
+  // range (an int beyond 32 bits, a float beyond the float range).
+  static std::optional<Value> Decode(const std::string& type, sqlite3_stmt* s) {
+    const int kind = sqlite3_column_type(s, 2);
+    if (type == "int") {
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+      return Value(static_cast<int>(v));
+    }
+    if (type == "float") {
+      if (kind == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
+      if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return std::nullopt;
+      const double v = sqlite3_column_double(s, 2);
+      if (std::isfinite(v) && std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+      return Value(static_cast<float>(v));
+    }
+    if (type == "string") {
+      if (kind != SQLITE_TEXT) return std::nullopt;
+      const void* bytes = sqlite3_column_blob(s, 2);
+      return Value(std::string(bytes ? static_cast<const char*>(bytes) : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+    }
+    return std::nullopt;
   }
 
-  void Set(const std::string& key, Value value) {
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second.stored && SameValue(it->second.value, value)) return;
+  // Runs a prepared statement to completion and resets it. The SQLite result code.
+  int Step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int WriteChange(const std::string& key, const Change& change) {
+    if (!change) {
+      sqlite3_bind_text(remove.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      return Step(remove.stmt);
+    }
+    const Value& value = *change;
     sqlite3_stmt* s = upsert.stmt;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(s, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
@@ -230,17 +296,165 @@ struct SettingsStore::Impl {
       const std::string& str = std::get<std::string>(value);
       sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
-    bool ok = Run(s, [&] { return "write key \"" + key + "\""; });
-    if (it != cache.end()) {
-      it->second = Entry{std::move(value), ok};
-    } else {
-      cache.emplace(key, Entry{std::move(value), ok});
+    return Step(s);
+  }
+
+  // Writes a batch in one transaction; dbMutex held. The SQLite result code.
+  int WriteBatch(const Pending& batch) {
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    if (batch.deleteAll) rc = Step(removeAll.stmt);
+    for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
+      rc = WriteChange(it->first, it->second);
+    if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) Exec("ROLLBACK");
+    return rc;
+  }
+
+  static Failure Kind(int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Failure::Busy;
+    if (primary == SQLITE_FULL) return Failure::Full;
+    return Failure::Other;
+  }
+
+  // Main thread: one failed write of `what`, logged as the rate limit allows.
+  void Report(int rc, const std::string& what, const std::string& message) {
+    const Failure kind = Kind(rc);
+    reported = true;
+    const long n = ++failures[static_cast<int>(kind)];
+    bool power = n == 1;
+    for (long p = 10; p <= n && !power; p *= 10) power = n == p;
+    if (!power) return;
+    std::string text = "Settings database " + path + ": could not " + what + ": " + message;
+    if (kind == Failure::Busy) text += " (another program holds it: is a second copy of the game running?)";
+    if (n > 1) text += " [" + std::to_string(n) + " such failures so far]";
+    text += "; the value is kept and written in the background";
+    Log::Error(text);
+  }
+
+  // Main thread: says so once the values kept after a reported failure are written.
+  void DrainNotes() {
+    if (!reported) return;
+    {
+      std::lock_guard<std::mutex> q(queueMutex);
+      if (!caughtUp || !pending.Empty() || writing) return;
     }
+    reported = false;
+    Log::Info("Settings database " + path + ": the kept values are written now");
+  }
+
+  // Main thread: a change for the database. Written at once when nothing is queued
+  // and the connection is free within kFrameBusyMs; else queued for the writer.
+  void Apply(const std::string& key, Change change, bool deleteAll, const std::string& what) {
+    DrainNotes();
+    if (readOnly) return;  // said once when opened
+    {
+      std::unique_lock<std::mutex> q(queueMutex);
+      if (!pending.Empty() || writing) {
+        Enqueue(q, key, std::move(change), deleteAll);
+        return;
+      }
+    }
+    std::unique_lock<std::mutex> d(dbMutex, std::try_to_lock);
+    int rc = SQLITE_BUSY;
+    std::string message = "the connection is busy";
+    if (d.owns_lock()) {
+      rc = deleteAll ? Step(removeAll.stmt) : WriteChange(key, change);
+      if (rc != SQLITE_OK) message = Message();
+      d.unlock();
+    }
+    if (rc == SQLITE_OK) return;
+    Report(rc, what, message);
+    std::unique_lock<std::mutex> q(queueMutex);
+    Enqueue(q, key, std::move(change), deleteAll);
+  }
+
+  void Enqueue(std::unique_lock<std::mutex>& q, const std::string& key, Change change, bool deleteAll) {
+    Pending one;
+    one.deleteAll = deleteAll;
+    if (!deleteAll) one.changes.emplace(key, std::move(change));
+    pending.Absorb(std::move(one));
+    caughtUp = false;
+    if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+    q.unlock();
+    wake.notify_one();
+  }
+
+  // The writer thread: takes what is queued and writes it in one transaction, waiting
+  // up to kWriterBusyMs for the lock; on failure puts it back under anything newer and
+  // tries again after a pause. Never logs itself (the log is main-thread only).
+  void WriterLoop() {
+    std::chrono::milliseconds pause = kRetryFirst;
+    std::unique_lock<std::mutex> q(queueMutex);
+    for (;;) {
+      wake.wait(q, [&] { return stopping || !pending.Empty(); });
+      if (pending.Empty()) break;  // stopping, nothing left
+      Pending batch = std::move(pending);
+      pending = Pending{};
+      writing = true;
+      q.unlock();
+      int rc;
+      {
+        std::lock_guard<std::mutex> d(dbMutex);
+        sqlite3_busy_timeout(db, kWriterBusyMs);
+        rc = WriteBatch(batch);
+        sqlite3_busy_timeout(db, kFrameBusyMs);
+      }
+      q.lock();
+      writing = false;
+      if (rc == SQLITE_OK) {
+        pause = kRetryFirst;
+        if (pending.Empty()) {
+          caughtUp = true;
+          idle.notify_all();
+        }
+        continue;
+      }
+      batch.Absorb(std::move(pending));
+      pending = std::move(batch);
+      if (stopping) break;  // the destructor's own deadline has passed
+      wake.wait_for(q, pause, [&] { return stopping; });
+      pause = std::min(pause * 2, kRetryMost);
+    }
+    idle.notify_all();
+  }
+
+  // Blocks until the queue is written or `timeout` passes. True when nothing waits.
+  bool WaitForWriter(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> q(queueMutex);
+    return idle.wait_for(q, timeout, [&] { return pending.Empty() && !writing; });
+  }
+
+  void StopWriter() {
+    if (!writer.joinable()) return;
+    // Quitting is no frame: give a held lock a little time before values are lost.
+    const bool written = WaitForWriter(std::chrono::seconds(3));
+    size_t left = 0;
+    {
+      std::lock_guard<std::mutex> q(queueMutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    writer.join();
+    DrainNotes();
+    left = pending.Count();
+    if (!written && left > 0)
+      Log::Error("Settings database " + path + ": " + std::to_string(left) +
+                 " changed settings could not be written before the program ended");
+  }
+
+  void Set(const std::string& key, Value value) {
+    auto it = cache.find(key);
+    if (it != cache.end() && SameValue(it->second, value)) return;
+    if (it != cache.end()) it->second = value;
+    else cache.emplace(key, value);
+    Apply(key, std::move(value), false, "write key \"" + key + "\"");
   }
 
   const Value* Find(const std::string& key) const {
     auto it = cache.find(key);
-    return it == cache.end() ? nullptr : &it->second.value;
+    return it == cache.end() ? nullptr : &it->second;
   }
 };
 
@@ -326,6 +540,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   if (failure != OpenFailure::None) {
     return failWith("Settings database " + path + " cannot be opened: " + reason);
   }
+  if (impl->readOnly) {
+    Log::Warning("Settings database " + path +
+                 " is read-only: its settings are used, but changes last only until the game ends");
+  }
   return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
@@ -364,25 +582,32 @@ bool SettingsStore::HasKey(const std::string& key) const { return impl_->Find(ke
 void SettingsStore::DeleteKey(const std::string& key) {
   auto it = impl_->cache.find(key);
   if (it == impl_->cache.end()) return;
-  sqlite3_stmt* s = impl_->remove.stmt;
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  impl_->Run(s, [&] { return "delete key \"" + key + "\""; });
   impl_->cache.erase(it);
+  impl_->Apply(key, std::nullopt, false, "delete key \"" + key + "\"");
 }
 
 void SettingsStore::DeleteAll() {
-  impl_->Run(impl_->removeAll.stmt, [] { return std::string("delete all keys"); });
   impl_->cache.clear();
+  impl_->Apply("", std::nullopt, true, "delete all keys");
 }
 
 void SettingsStore::Save() {
-  if (impl_->IsMemory()) return;
+  impl_->DrainNotes();
+  if (impl_->IsMemory() || impl_->readOnly) return;
+  // The writer, or another program, has the connection or the lock: the values are
+  // in the WAL or queued, and the checkpoint waits for a later call or for SQLite's own.
+  std::unique_lock<std::mutex> d(impl_->dbMutex, std::try_to_lock);
+  if (!d.owns_lock()) return;
   // TRUNCATE: copy the WAL into the database, sync it and empty the WAL.
   int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    Log::Error("Settings database " + impl_->path + ": checkpoint failed: " + impl_->Message());
+    const std::string message = impl_->Message();
+    d.unlock();
+    if (impl_->Kind(rc) != Failure::Busy)
+      Log::Error("Settings database " + impl_->path + ": checkpoint failed: " + message);
     return;
   }
+  d.unlock();
   // Make the file's entry in its folder durable too.
   fs::path folder = fs::path(impl_->path).parent_path();
   if (folder.empty()) folder = ".";
@@ -392,6 +617,19 @@ void SettingsStore::Save() {
     ::close(fd);
   }
 }
+
+size_t SettingsStore::PendingWrites() const {
+  std::lock_guard<std::mutex> q(impl_->queueMutex);
+  return impl_->pending.Count() + (impl_->writing ? 1 : 0);
+}
+
+bool SettingsStore::Flush(double seconds) {
+  const bool done = impl_->WaitForWriter(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+  impl_->DrainNotes();
+  return done;
+}
+
+bool SettingsStore::ReadOnly() const { return impl_->readOnly; }
 
 const std::string& SettingsStore::Path() const { return impl_->path; }
 

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cctype>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/engine/prefs/LockHolder.h"
 #include "tests/engine/prefs/TempDir.h"
 
 namespace fw {
@@ -390,6 +395,126 @@ TEST_F(SettingsStoreTest, MissingFoldersAreCreated) {
   store->SetInt("x", 1);
   EXPECT_TRUE(fs::exists(path));
   EXPECT_EQ(store->Path(), path);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+As AsOf(const Value& v) { return v.index() == 0 ? As::Int : v.index() == 1 ? As::Float : As::String; }
+
+TEST_F(SettingsStoreTest, ALockHeldByAnotherProgramNeverHoldsAFrameAndLosesNothing) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store);
+  store->SetInt("before", 1);
+  test::LockHolder holder(path_);
+  ASSERT_TRUE(holder.Locked());
+
+  LogCapture log;
+  const std::vector<std::pair<std::string, Value>> writes = {
+      {"Coins", 120},        {"TotalKills", 7},      {"HeadshotKills", 3},
+      {"Sensitivity", 0.5f}, {"Music", std::string("off")}, {"CurrentWeapon", std::string("M4")},
+      {"GrenadesKit", 2},    {"HealthKit", 1},       {"Coins", 130},
+  };
+  double longest = 0;
+  for (const auto& [key, value] : writes) {
+    const auto start = std::chrono::steady_clock::now();
+    Write(*store, key, value);
+    longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_TRUE(Same(Read(*store, key, AsOf(value)), value)) << key << ": readable at once";
+  }
+  // The old store waited its 2 s busy timeout in every one of these calls.
+  EXPECT_LT(longest, 0.1) << "seconds in the slowest Set while the database was locked";
+  EXPECT_GT(store->PendingWrites(), 0u);
+  EXPECT_EQ(log.Count("another program holds it"), 1) << "the lock is reported once";
+
+  holder.Release();
+  ASSERT_TRUE(store->Flush(30.0));
+  EXPECT_EQ(store->PendingWrites(), 0u);
+  EXPECT_TRUE(log.Contains("the kept values are written now"));
+
+  auto reopened = OpenStore();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->GetInt("before", 0), 1);
+  for (size_t i = 0; i + 1 < writes.size(); ++i) {
+    const auto& [key, value] = writes[i];
+    if (key == "Coins") continue;
+    EXPECT_TRUE(Same(Read(*reopened, key, AsOf(value)), value)) << key;
+  }
+  EXPECT_EQ(reopened->GetInt("Coins", 0), 130) << "the later value wins";
+}
+
+TEST_F(SettingsStoreTest, RowsOfTheWrongKindOrRangeReadAsTheDefault) {
+  { OpenStore(); }  // creates the table
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  const char* rows =
+      "INSERT INTO settings VALUES('big int', 'int', 1099511627776);"
+      "INSERT INTO settings VALUES('low int', 'int', -2147483649);"
+      "INSERT INTO settings VALUES('text int', 'int', 'abc');"
+      "INSERT INTO settings VALUES('real int', 'int', 1.5);"
+      "INSERT INTO settings VALUES('huge float', 'float', 1e300);"
+      "INSERT INTO settings VALUES('text float', 'float', 'x');"
+      "INSERT INTO settings VALUES('blob string', 'string', x'0001');"
+      "INSERT INTO settings VALUES('int string', 'string', 5);"
+      "INSERT INTO settings VALUES('odd type', 'bool', 1);"
+      "INSERT INTO settings VALUES('good int', 'int', 2147483647);"
+      "INSERT INTO settings VALUES('whole float', 'float', 2);";
+  ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  LogCapture log;
+  auto store = OpenStore();
+  ASSERT_TRUE(store);
+  struct Case {
+    const char* key;
+    As as;
+    Value expected;
+  };
+  const Case cases[] = {
+      {"big int", As::Int, kIntDefault},          {"low int", As::Int, kIntDefault},
+      {"text int", As::Int, kIntDefault},         {"real int", As::Int, kIntDefault},
+      {"huge float", As::Float, kFloatDefault},   {"text float", As::Float, kFloatDefault},
+      {"blob string", As::String, kStringDefault}, {"int string", As::String, kStringDefault},
+      {"odd type", As::Int, kIntDefault},         {"good int", As::Int, INT_MAX},
+      {"whole float", As::Float, 2.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Same(Read(*store, c.key, c.as), c.expected)) << c.key << " read " << Show(Read(*store, c.key, c.as));
+    const bool fine = std::string(c.key).rfind("good", 0) == 0 || std::string(c.key).rfind("whole", 0) == 0;
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "\"" + std::string(c.key) + "\""), !fine) << c.key;
+  }
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFileIsReportedOnceAndItsValuesUsed) {
+  {
+    auto store = OpenStore();
+    store->SetInt("Coins", 50);
+  }
+  // An immutable file: not even root may write it (ext4 and most Linux file systems).
+  if (std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "chattr +i is not available here";
+  struct Unlock {
+    std::string path;
+    ~Unlock() { (void)std::system(("chattr -i '" + path + "'").c_str()); }
+  } unlock{path_};
+
+  LogCapture log;
+  auto store = OpenStore();
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->ReadOnly());
+  EXPECT_EQ(store->GetInt("Coins", 0), 50);
+  for (int i = 0; i < 20; ++i) store->SetInt("Coins", 60 + i);
+  store->SetString("Music", "off");
+  store->Save();
+  EXPECT_EQ(store->GetInt("Coins", 0), 79) << "changes live in memory";
+  EXPECT_EQ(log.Count("read-only"), 1);
+  EXPECT_EQ(log.Entries().size(), 1u) << "nothing per write";
+  store.reset();
+  auto again = OpenStore();
+  EXPECT_EQ(again->GetInt("Coins", 0), 50);
 }
 
 }  // namespace
