@@ -1,15 +1,24 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
+// The whole text as a number; for floating types a finite one only (from_chars takes
+// "nan" and "inf", which would make a run endless or its clock NaN).
 template <class T>
 bool ParseNumber(const char* text, T& out) {
   const char* end = text + std::strlen(text);
   auto [p, ec] = std::from_chars(text, end, out);
-  return ec == std::errc() && p == end;
+  if (ec != std::errc() || p != end || p == text) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
+
+// Longest game time a run, a screenshot time or a limit may name: 1000 hours.
+constexpr double kMaxSeconds = 3.6e6;
 }  // namespace
 
 const char* Options::Usage() {
@@ -21,7 +30,7 @@ const char* Options::Usage() {
          "  --data-dir D          keep settings in D instead of the user's data folder\n"
          "  --seed N              seed the random generator\n"
          "  --fullscreen          fill the screen\n"
-         "  --size WxH            window size (default 1280x720)\n"
+         "  --size WxH            window size (default 1280x720; 160x120 to 7680x4320)\n"
          "  --no-vsync            do not wait for the display between frames\n"
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS of game time (needs the\n"
          "                        window; without a display use SDL_VIDEODRIVER=offscreen)\n"
@@ -68,7 +77,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
     } else if (a == "--seconds") {
       double s = 0;
       if (!(v = value(i, "--seconds"))) return std::nullopt;
-      if (!ParseNumber(v, s) || s < 0) return *error = "--seconds needs a number of seconds, not " + std::string(v), std::nullopt;
+      if (!ParseNumber(v, s) || s < 0 || s > kMaxSeconds)
+        return *error = "--seconds needs a number of seconds from 0 to 3600000, not " + std::string(v), std::nullopt;
       o.seconds = s;
     } else if (a == "--scene") {
       if (!(v = value(i, "--scene"))) return std::nullopt;
@@ -76,6 +86,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
     } else if (a == "--data-dir") {
       if (!(v = value(i, "--data-dir"))) return std::nullopt;
       o.dataDir = v;
+      if (o.dataDir.empty()) return *error = "--data-dir needs a folder, not an empty text", std::nullopt;
     } else if (a == "--seed") {
       unsigned s = 0;
       if (!(v = value(i, "--seed"))) return std::nullopt;
@@ -86,14 +97,16 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       std::string s = v;
       auto x = s.find('x');
       if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
-          !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 160 || o.height < 120)
-        return *error = "--size needs WIDTHxHEIGHT (at least 160x120), not " + s, std::nullopt;
+          !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 160 || o.height < 120 ||
+          o.width > kMaxWidth || o.height > kMaxHeight)
+        return *error = "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320, not " + s, std::nullopt;
     } else if (a == "--screenshot") {
       if (!(v = value(i, "--screenshot"))) return std::nullopt;
       o.screenshot = v;
     } else if (a == "--at") {
       if (!(v = value(i, "--at"))) return std::nullopt;
-      if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0) return *error = "--at needs a number of seconds, not " + std::string(v), std::nullopt;
+      if (!ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0 || o.screenshotAt > kMaxSeconds)
+        return *error = "--at needs a number of seconds from 0 to 3600000, not " + std::string(v), std::nullopt;
     } else if (a == "--services-url") {
       if (!(v = value(i, "--services-url"))) return std::nullopt;
       o.servicesUrl = v;
@@ -104,8 +117,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.adFill = v;
     } else if (a == "--frame-time") {
       if (!(v = value(i, "--frame-time"))) return std::nullopt;
-      if (!ParseNumber(v, o.frameSeconds) || o.frameSeconds <= 0 || o.frameSeconds > 1)
-        return *error = "--frame-time needs seconds between 0 and 1, not " + std::string(v), std::nullopt;
+      // 0.1 ms at least: a shorter frame would make --seconds runs practically endless.
+      if (!ParseNumber(v, o.frameSeconds) || o.frameSeconds < 1e-4f || o.frameSeconds > 1)
+        return *error = "--frame-time needs seconds between 0.0001 and 1, not " + std::string(v), std::nullopt;
     } else {
       *error = "unknown option " + a;
       return std::nullopt;

@@ -3,7 +3,11 @@
 #include <optional>
 #include <string>
 
+// Every number is checked: finite, whole where it counts, and in its range; a bad one
+// is a usage error (status 2).
 struct Options {
+  static constexpr int kMaxWidth = 7680, kMaxHeight = 4320;  // --size (8K UHD)
+
   bool headless = false;
   std::optional<long> frames;      // --frames N: stop after N frames
   std::optional<double> seconds;   // --seconds S: stop after S seconds of game time

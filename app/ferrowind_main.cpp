@@ -2,12 +2,18 @@
 // times, screenshots); --headless runs the same frame loop at a fixed frame length as
 // fast as the machine allows (tests, bots, benchmarks).
 //
-// Exit status: 0 normal end (or the game's quit code), 1 settings store or screenshot
-// failure, 2 bad command line or broken data file, 3 no window (no display or no
-// OpenGL ES 3.0; the message suggests --headless).
+// Exit status: 0 normal end (or the game's quit code; also after SIGTERM or SIGINT,
+// which run the quit step), 1 settings store or screenshot failure, or an unexpected
+// error (one message naming it), 2 bad command line or broken data file, 3 no window
+// (no display or no OpenGL ES 3.0; the message suggests --headless), 4 another copy
+// of the game runs with the same data folder.
+#include <csignal>
+#include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
 
 #include "app/GameWindow.h"
@@ -18,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataPaths.h"
+#include "engine/prefs/InstanceLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/net/UrlOpener.h"
@@ -47,25 +54,47 @@ std::string FindAssets(const char* argv0) {
   return std::string(FW_SOURCE_DIR) + "/assets";
 }
 
+// Set by SIGTERM and SIGINT in headless runs (the window gets them from SDL as a quit
+// event); the frame loop quits the engine at the next frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 int RunHeadless(fw::Engine& engine, const Options& o) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longest{};
   long frame = 0;
   for (;;) {
+    if (gStopSignal) {
+      fw::Log::Info(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+      engine.Quit(0);
+    }
     if (engine.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
     if (o.seconds && fw::Time::timeAsDouble() >= *o.seconds - 1e-9) break;
+    const Clock::time_point start = Clock::now();
     engine.Step(o.frameSeconds);
+    longest = std::max(longest, Clock::now() - start);
     ++frame;
     // Without a limit a headless run would never end: stop after 10 minutes of play.
     if (!o.frames && !o.seconds && frame >= 36000) break;
   }
   fw::Log::Info("Headless run ended after " + std::to_string(frame) + " frames, " +
-                std::to_string(fw::Time::time()) + " s of game time");
+                std::to_string(fw::Time::time()) + " s of game time; longest frame " +
+                std::to_string(std::chrono::duration<double, std::milli>(longest).count()) + " ms");
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string error;
   auto parsed = Options::Parse(argc, argv, &error);
   if (!parsed) {
@@ -92,8 +121,28 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // From here on a stop signal lets the run end through the quit step (a signal that
+  // comes while the first scene loads takes effect at the first frame).
+  if (o.headless) CatchStopSignals();
   fw::Assets::SetRoot(FindAssets(argv[0]));
   if (!o.dataDir.empty()) fw::DataPaths::SetDataDirOverride(o.dataDir);
+  // One copy of the game per data folder: a second one would fight the first over the
+  // settings database.
+  fw::InstanceLock::Result lockResult;
+  std::string lockError;
+  const std::string dataDir = fw::DataPaths::DataDir();
+  auto instance = fw::InstanceLock::Acquire(dataDir, lockResult, &lockError);
+  if (lockResult == fw::InstanceLock::Result::HeldByAnother) {
+    std::fprintf(stderr,
+                 "ferrowind: the game is already running with the data folder %s; close that copy first, or "
+                 "give this one another folder with --data-dir\n",
+                 dataDir.c_str());
+    return 4;
+  }
+  if (!instance) {
+    std::fprintf(stderr, "ferrowind: %s\n", lockError.c_str());
+    return 1;
+  }
   fw::Log::OpenFile(fw::DataPaths::StateDir() + "/ferrowind.log");
   std::string storeError;
   auto store = fw::SettingsStore::Open(fw::DataPaths::SettingsPath(), &storeError);
@@ -151,4 +200,24 @@ int main(int argc, char** argv) {
   fw::Prefs::Save();
   fw::Prefs::Install(nullptr);
   return status;
+}
+
+int main(int argc, char** argv) {
+  // Anything the layers below did not turn into their own message ends here, as one
+  // line and a status, never as an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const fw::DataError& e) {  // a data file read after the first scene
+    std::fprintf(stderr, "ferrowind: %s\n", e.what());
+    fw::Prefs::Install(nullptr);
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "ferrowind: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ferrowind: unexpected error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "ferrowind: unexpected error of an unknown kind\n");
+  }
+  fw::Prefs::Install(nullptr);
+  return 1;
 }
