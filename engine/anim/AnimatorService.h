@@ -12,8 +12,7 @@ class Animator;
 
 class AnimatorService : public EngineService {
  public:
-  static constexpr int kOrder = 50;
-  int Order() const override { return kOrder; }
+  int Order() const override { return ServiceOrder::kAnimation; }
   void Update() override;
 
   void Add(Animator* animator);

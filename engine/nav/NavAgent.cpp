@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavService.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace fw {
 
@@ -43,7 +45,11 @@ void NavAgent::Visit(Archive& a) {
 
 void NavAgent::Awake() { corners_.reserve(64); }
 
-void NavAgent::OnEnable() { Engine::Current().Service<NavService>().Add(this); }
+void NavAgent::OnEnable() {
+  controller_ = GetComponent<CharacterController>();
+  fallSpeed_ = 0;
+  Engine::Current().Service<NavService>().Add(this);
+}
 
 void NavAgent::OnDisable() {
   if (auto* s = Engine::Current().FindService<NavService>()) s->Remove(this);
@@ -182,10 +188,19 @@ void NavAgent::Move(float deltaTime) {
     }
     velocity_ = step / deltaTime;
   }
-  glm::vec3 next = at + step;
-  int x, z;
-  if (grid.CellAt(next, x, z) && grid.Walkable(x, z)) next.y = grid.Height(x, z);
-  t->set_position(next);
+  if (CharacterController* cc = controller_.Get(); cc && cc->isActiveAndEnabled()) {
+    // On the capsule: it slides along what it meets and falls with gravity.
+    const PhysicsWorld* world = PhysicsWorld::Find();
+    const float g = world ? -world->gravity().y : 9.81f;
+    fallSpeed_ = cc->isGrounded() ? 1.0f : fallSpeed_ + g * deltaTime;  // a little down keeps it grounded
+    cc->Move(step - glm::vec3(0, fallSpeed_ * deltaTime, 0));
+    velocity_ = Flat(cc->velocity());
+  } else {
+    glm::vec3 next = at + step;
+    int x, z;
+    if (grid.CellAt(next, x, z) && grid.Walkable(x, z)) next.y = grid.Height(x, z);
+    t->set_position(next);
+  }
 
   if (updateRotation && glm::length(velocity_) > 0.05f) {
     const float want = glm::degrees(std::atan2(velocity_.x, velocity_.z));

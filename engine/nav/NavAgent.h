@@ -5,7 +5,7 @@
 //   {"type": "NavAgent", "fields": {"speed": 3.5, "angularSpeed": 120, "stoppingDistance": 1}}
 //
 // The object's position is the agent's feet. Each frame the navigation update (after
-// every Update, in game time; nothing moves at time scale 0) turns the path's next
+// every Update and the animators, in game time; nothing moves at time scale 0) turns the path's next
 // corner into a wanted velocity (speed, eased in by `acceleration` and braked before
 // the end), adds a push away from agents it is about to touch, and moves the object:
 // through its CharacterController when it has one (collide-and-slide on the capsule,
@@ -23,6 +23,8 @@
 #include "engine/core/Component.h"
 
 namespace fw {
+
+class CharacterController;
 
 class NavAgent : public Behaviour {
  public:
@@ -67,6 +69,8 @@ class NavAgent : public Behaviour {
   void Plan();
   float RemainingFrom(const glm::vec3& position) const;
 
+  Ref<CharacterController> controller_;
+  float fallSpeed_ = 0;  // m/s downwards, while moved by the capsule
   std::vector<glm::vec3> corners_;
   glm::vec3 destination_{0.0f};
   glm::vec3 velocity_{0.0f};

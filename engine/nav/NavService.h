@@ -1,7 +1,7 @@
 #pragma once
 // NavService: the engine's navigation grid and its agents. A scene's grid is baked at
 // load by its NavSurface (or by Bake in code); agents move in the services' update,
-// after every Update and before the animators, in game time.
+// after every Update and the animators, in game time.
 #include <functional>
 #include <vector>
 
@@ -14,8 +14,7 @@ class NavAgent;
 
 class NavService : public EngineService {
  public:
-  static constexpr int kOrder = 40;
-  int Order() const override { return kOrder; }
+  int Order() const override { return ServiceOrder::kNavigation; }
   void Update() override;
 
   // Replaces the grid; agents waiting for one plan on the next update.
