@@ -6,11 +6,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/RenderService.h"
+#include "engine/system/AppEvents.h"
 #include "engine/system/Application.h"
 #include "packages/touch_controls/TouchControls.h"
 
@@ -77,13 +77,14 @@ int GameWindow::Run(fw::Engine& engine, const Options& o) {
     events.clear();
     window_->PollEvents(events);
     for (const fw::PlatformEvent& e : events) {
-      if (e.type == fw::PlatformEventType::Quit) {
-        fw::Log::Info("Window closed");
-        engine.Quit(0);
-      } else if (e.type == fw::PlatformEventType::WindowResized) {
-        fw::RenderService::Get().SetScreenSize(e.width, e.height);
+      if (fw::Window::IsFullscreenToggle(e)) {
+        const bool on = !window_->Fullscreen();
+        if (!window_->SetFullscreen(on)) fw::Log::Warning("Window: fullscreen cannot be switched here");
       }
-      fw::Input::Feed(e);
+      if (e.type == fw::PlatformEventType::WindowResized)
+        fw::Log::Info("Window: drawable size " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+                      (window_->Fullscreen() ? " (fullscreen)" : ""));
+      fw::AppEvents::Dispatch(e);  // quit, size, pause and resume, then the input layer
     }
     if (engine.quitRequested()) break;
 

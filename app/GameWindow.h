@@ -6,8 +6,10 @@
 // renderer, the UI and the renderer get the drawable size, the touch controls get
 // pointer-lock and cursor hooks. Run then loops until the engine quits or a limit of
 // the options is reached:
-//   events (window close quits the engine: OnApplicationQuit runs; a resize sets the
-//   new size; every event goes to Input::Feed) → one engine frame of the measured real
+//   events (F11 and Alt+Enter switch desktop fullscreen; then AppEvents: window close
+//   quits the engine, OnApplicationQuit runs; every new drawable size, after a resize,
+//   a fullscreen switch or a display change, reaches the renderer and the UI; focus
+//   loss and the background pause the application; every event goes to Input::Feed) → one engine frame of the measured real
 //   frame time → the screenshot, when its game time has come → present (vsync) →
 //   a wait when Application::targetFrameRate asks for fewer frames.
 // The window must outlive the engine's use of it: destroy the engine first.

@@ -107,9 +107,15 @@ void AudioDevice::SetMasterVolume(float volume) {
 }
 
 void AudioDevice::SetPaused(bool paused) {
-  if (paused == paused_) return;
+  const bool before = Paused();
   paused_ = paused;
-  ApplyPause(paused);
+  if (Paused() != before) ApplyPause(Paused());
+}
+
+void AudioDevice::SetApplicationPaused(bool paused) {
+  const bool before = Paused();
+  applicationPaused_ = paused;
+  if (Paused() != before) ApplyPause(Paused());
 }
 
 void AudioDevice::Update(double unscaledDeltaSeconds) {

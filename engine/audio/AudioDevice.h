@@ -100,7 +100,12 @@ class AudioDevice {
   float MasterVolume() const { return master_; }
   // Pauses or resumes everything; plays started while paused wait for the resume.
   void SetPaused(bool paused);
-  bool Paused() const { return paused_; }
+  // Paused by SetPaused or by the application's pause.
+  bool Paused() const { return paused_ || applicationPaused_; }
+  // The application left the foreground (AppEvents): everything is paused until it
+  // returns, whatever SetPaused says meanwhile; SetPaused's own state then holds again.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return applicationPaused_; }
 
   // --- per frame -------------------------------------------------------------------
   // Call once per frame with the real (unscaled) frame time: re-applies spatial mixes,
@@ -142,6 +147,7 @@ class AudioDevice {
   glm::vec3 listenerRight_{1, 0, 0};
   float master_ = 1.0f;
   bool paused_ = false;
+  bool applicationPaused_ = false;
   std::shared_ptr<char> alive_;
 };
 

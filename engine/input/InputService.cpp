@@ -152,6 +152,7 @@ void InputService::Apply(const PlatformEvent& e) {
       text_ += e.text;
       break;
     case PlatformEventType::FocusLost:
+    case PlatformEventType::AppWillEnterBackground:
       ReleaseEverything();
       break;
     case PlatformEventType::MouseButtonDown:
@@ -225,6 +226,7 @@ void InputService::Apply(const PlatformEvent& e) {
     case PlatformEventType::Quit:
     case PlatformEventType::WindowResized:
     case PlatformEventType::FocusGained:
+    case PlatformEventType::AppDidEnterForeground:
       break;
   }
 }

@@ -14,11 +14,14 @@ namespace fw {
 
 enum class PlatformEventType : std::uint8_t {
   Quit,           // the window was closed or the system asked the program to end
-  WindowResized,  // width, height: new drawable size in pixels
+  WindowResized,  // width, height: new drawable size in pixels (after every change of
+                  // the window's size, its fullscreen state or its display)
   FocusGained,
   FocusLost,
-  KeyDown,  // keycode, key, repeat
-  KeyUp,    // keycode, key
+  AppWillEnterBackground,  // the system is about to send the app to the background (phones)
+  AppDidEnterForeground,   // the app is back in front
+  KeyDown,  // keycode, key, repeat, alt
+  KeyUp,    // keycode, key, alt
   TextInput,  // text: UTF-8 typed by the user
   MouseButtonDown,  // button, clicks, position, fromTouch
   MouseButtonUp,    // button, position, fromTouch
@@ -50,6 +53,7 @@ struct PlatformEvent {
   int keycode = 0;
   std::string key;
   bool repeat = false;  // key held down and repeating
+  bool alt = false;     // an Alt key was held
 
   // TextInput
   std::string text;

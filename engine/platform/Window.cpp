@@ -79,6 +79,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return nullptr;  // the destructor closes the window and the subsystem
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
+  window->reportedSize_ = window->DrawableSize();
+  window->windowedSize_ = {settings.width, settings.height};
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
     Log::Info(std::string("Window: vsync is not available (") + SDL_GetError() + ")");
   }
@@ -134,7 +136,12 @@ void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABL
 bool Window::CursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 bool Window::SetFullscreen(bool fullscreen) {
-  return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (fullscreen == Fullscreen()) return true;
+  if (fullscreen) windowedSize_ = Size();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  // Not every window manager (nor a bare X server) gives the window its old size back.
+  if (!fullscreen && windowedSize_.x > 0) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  return true;
 }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -151,6 +158,21 @@ std::string Window::VideoDriver() const {
 void Window::PollEvents(std::vector<PlatformEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e, out);
+  const glm::ivec2 size = DrawableSize();
+  if (size != reportedSize_ && size.x > 0 && size.y > 0) {
+    reportedSize_ = size;
+    PlatformEvent resized;
+    resized.type = PlatformEventType::WindowResized;
+    resized.timestampMs = SDL_GetTicks();
+    resized.width = size.x;
+    resized.height = size.y;
+    out.push_back(std::move(resized));
+  }
+}
+
+bool Window::IsFullscreenToggle(const PlatformEvent& e) {
+  if (e.type != PlatformEventType::KeyDown || e.repeat) return false;
+  return e.key == "f11" || (e.alt && (e.key == "return" || e.key == "keypad enter"));
 }
 
 void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
@@ -161,14 +183,8 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
       ev.type = PlatformEventType::Quit;
       break;
     case SDL_WINDOWEVENT:
+      // Size changes are reported by PollEvents from the drawable size itself.
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          ev.type = PlatformEventType::WindowResized;
-          const glm::ivec2 d = DrawableSize();
-          ev.width = d.x;
-          ev.height = d.y;
-          break;
-        }
         case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = PlatformEventType::FocusGained; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = PlatformEventType::FocusLost; break;
         default: return;
@@ -180,6 +196,13 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
       ev.keycode = e.key.keysym.sym;
       ev.key = KeyNames::Name(e.key.keysym.sym);
       ev.repeat = e.key.repeat != 0;
+      ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ev.type = PlatformEventType::AppWillEnterBackground;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      ev.type = PlatformEventType::AppDidEnterForeground;
       break;
     case SDL_TEXTINPUT:
       ev.type = PlatformEventType::TextInput;

@@ -32,7 +32,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Appends the events that arrived since the last call. Never blocks.
+  // Appends the events that arrived since the last call. Never blocks. When the
+  // drawable size differs from the one last reported (a resize, a fullscreen switch, a
+  // move to another display), one WindowResized with the new size comes last.
   void PollEvents(std::vector<PlatformEvent>& out);
   // Shows the frame drawn since the last call (waits for the display with vsync).
   void Present();
@@ -49,8 +51,13 @@ class Window {
   void SetCursorVisible(bool visible);
   bool CursorVisible() const;
 
+  // Desktop fullscreen (the display's own mode) or back to the window. The new drawable
+  // size arrives as a WindowResized from the next PollEvents.
   bool SetFullscreen(bool fullscreen);
   bool Fullscreen() const;
+  // True for the keys that switch fullscreen: F11, and Alt+Enter (either Enter key),
+  // not repeats.
+  static bool IsFullscreenToggle(const PlatformEvent& e);
   // False when the driver cannot change it.
   bool SetVsync(bool on);
   void SetTitle(const std::string& title);
@@ -68,6 +75,8 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  glm::ivec2 reportedSize_{0, 0};  // the drawable size last reported
+  glm::ivec2 windowedSize_{0, 0};  // the window's size before it went fullscreen
   bool controllersReady_ = false;
   std::unordered_map<std::int32_t, _SDL_GameController*> controllers_;
 };

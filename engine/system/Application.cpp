@@ -5,6 +5,9 @@
 #include "engine/system/Version.h"
 
 namespace fw {
+
+Event<bool> Application::OnApplicationPause;
+
 namespace {
 struct State {
   std::string identifier = "com.lumo.ferrowind";

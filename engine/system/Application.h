@@ -17,15 +17,24 @@
 // recorded in RecordedUrls() and false is returned. An empty address is refused with
 // a warning and neither opened nor recorded.
 //
+// OnApplicationPause(paused) is raised with true when the application leaves the
+// foreground (focus lost, or the phone sends it to the background) and with false when
+// it returns (AppEvents raises it; game code listens, the mission opens its pause
+// pop-up on it).
+//
 // State is process-wide and outlives engines. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace fw {
 
 class Application {
  public:
+  static Event<bool> OnApplicationPause;
+
   static void Quit(int exitCode = 0);
 
   static const std::string& identifier();
