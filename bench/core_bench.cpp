@@ -1,8 +1,10 @@
-// Object-model costs: idle components, per-frame calls, routines, scene loading.
+// Object-model costs: idle components, per-frame calls, routines, Instantiate, scene loading.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
@@ -65,6 +67,59 @@ void BM_RoutineResume(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+// A part of a spawned template: numbers, a name, a list and references inside the copy.
+class Part : public fw::Behaviour {
+ public:
+  int hits = 3;
+  float speed = 1.5f;
+  std::string label = "part";
+  std::vector<glm::vec3> points{glm::vec3(1.0f), glm::vec3(2.0f)};
+  fw::Ref<fw::GameObject> sibling;
+  fw::Ref<fw::GameObject> root;
+  void Visit(fw::Archive& a) override {
+    a("hits", hits);
+    a("speed", speed);
+    a("label", label);
+    a("points", points);
+    a("sibling", sibling);
+    a("root", root);
+  }
+};
+FW_COMPONENT(Part);
+
+// Instantiate of a 21-object hierarchy (a root, 4 children of 4 children each), every
+// object with a Part whose references point inside the hierarchy. Copies are destroyed
+// outside the timing.
+void BM_Instantiate21Objects(benchmark::State& state) {
+  fw::Engine engine;
+  fw::GameObject* tmpl = fw::GameObject::Create("Template");
+  std::vector<fw::GameObject*> all{tmpl};
+  for (int i = 0; i < 4; ++i) {
+    fw::GameObject* child = fw::GameObject::Create("Child" + std::to_string(i), tmpl->transform());
+    all.push_back(child);
+    for (int k = 0; k < 4; ++k) all.push_back(fw::GameObject::Create("Leaf" + std::to_string(k), child->transform()));
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    Part* p = all[i]->AddComponent<Part>();
+    p->sibling = all[(i + 1) % all.size()];
+    p->root = tmpl;
+  }
+  tmpl->SetActive(false);
+  std::vector<fw::GameObject*> copies;
+  copies.reserve(256);
+  for (auto _ : state) {
+    copies.push_back(fw::GameObject::Instantiate(tmpl));
+    if (copies.size() == 256) {
+      state.PauseTiming();
+      for (fw::GameObject* c : copies) fw::Object::DestroyImmediate(c);
+      copies.clear();
+      state.ResumeTiming();
+    }
+  }
+  for (fw::GameObject* c : copies) fw::Object::DestroyImmediate(c);
+}
+BENCHMARK(BM_Instantiate21Objects)->Unit(benchmark::kMicrosecond);
 
 // Loading a scene file of 1,000 objects (100 roots of 9 children, one component each).
 void BM_LoadSceneFile(benchmark::State& state) {

@@ -4,7 +4,7 @@
 //
 //   void Visit(fw::Archive& a) override { a("speed", speed); a("target", target); }
 //
-// The same list serves scene files, Instantiate (save the template, load the copy)
+// The same list serves scene files, Instantiate (Mode::Copy: field to field, no JSON)
 // and debugging dumps. Supported field types: bool, int, int64_t, float, double,
 // std::string, enums (as integers; only named values), LayerMask (a list of layer names
 // or a number), glm::vec2/3/4 (arrays), glm::quat (Euler degrees [x, y, z]), std::vector<T>, records with `template <class A> void Visit(A&)`,
@@ -53,6 +53,9 @@ class ObjectResolver {
   virtual Object* LoadRef(const Json& j, Archive& a, Object* (*pick)(GameObject*));
   virtual Json SaveAsset(const std::shared_ptr<void>& asset, std::type_index type);
   virtual std::shared_ptr<void> LoadAsset(const Json& j, Archive& a, std::type_index type);
+  // A copy (Mode::Copy): the object a copied reference points at (the same one unless
+  // it is inside the copied hierarchy).
+  virtual Object* CopyRef(Object* obj) { return obj; }
 };
 
 template <class T, class = void>
@@ -60,11 +63,25 @@ struct ArchiveValue;
 
 class Archive {
  public:
-  enum class Mode { Load, Save };
+  // Copy: field to field from a source object to a destination of the same type, with
+  // no JSON in between (Instantiate). The visit runs on the destination; each field's
+  // source is the field at the same place in the source object.
+  enum class Mode { Load, Save, Copy };
   Archive(Mode mode, Json& node, ObjectResolver* resolver, std::string file, std::string path)
       : mode_(mode), node_(&node), resolver_(resolver), file_(std::move(file)), path_(std::move(path)) {}
+  // A copy from the object at `source` to the one at `destination`, both `size` bytes
+  // of the same type.
+  Archive(const void* source, void* destination, size_t size, ObjectResolver* resolver)
+      : mode_(Mode::Copy), node_(&EmptyNode()), resolver_(resolver),
+        source_(static_cast<const char*>(source)), destination_(static_cast<char*>(destination)), size_(size) {}
 
+  // Reading from a file (not a copy, not a save).
   bool loading() const { return mode_ == Mode::Load; }
+  bool copying() const { return mode_ == Mode::Copy; }
+  // After a copy: false when the visit named a value that is not a field of the object
+  // (a local it converts, a value held elsewhere), which a copy by place cannot read;
+  // the caller then copies that object another way.
+  bool copiedEveryField() const { return !outside_; }
   const std::string& file() const { return file_; }
   const std::string& path() const { return path_; }
   ObjectResolver* resolver() const { return resolver_; }
@@ -72,7 +89,9 @@ class Archive {
 
   template <class T>
   Archive& operator()(const char* name, T& value) {
-    if (mode_ == Mode::Load) {
+    if (mode_ == Mode::Copy) {
+      CopyField(value);
+    } else if (mode_ == Mode::Load) {
       if (!node_->is_object()) Fail("an object");
       auto it = node_->find(name);
       if (it == node_->end()) return *this;
@@ -87,6 +106,14 @@ class Archive {
     return *this;
   }
 
+  // A copy of a record inside the object being copied; its misses count as this one's.
+  template <class T>
+  void CopyRecord(const T& source, T& destination) {
+    Archive sub(&source, &destination, sizeof(T), resolver_);
+    destination.Visit(sub);
+    outside_ = outside_ || sub.outside_;
+  }
+
   // After a load: fails on a key that no field took.
   void CheckAllKeysUsed(const std::string& typeName) const;
   Archive Sub(Json& node, const std::string& key) const {
@@ -95,11 +122,30 @@ class Archive {
   [[noreturn]] void Fail(const std::string& expected) const { throw DataError(file_, path_, expected); }
 
  private:
+  static Json& EmptyNode() {
+    static Json empty;
+    return empty;
+  }
+  template <class T>
+  void CopyField(T& value) {
+    char* at = reinterpret_cast<char*>(std::addressof(value));
+    if (at < destination_ || at + sizeof(T) > destination_ + size_) {
+      outside_ = true;
+      return;
+    }
+    const T& from = *reinterpret_cast<const T*>(source_ + (at - destination_));
+    ArchiveValue<T>::Copy(*this, from, value);
+  }
+
   Mode mode_;
   Json* node_;
   ObjectResolver* resolver_;
   std::string file_, path_;
   std::set<std::string> visited_;
+  const char* source_ = nullptr;
+  char* destination_ = nullptr;
+  size_t size_ = 0;
+  bool outside_ = false;
 };
 
 // Value kinds ---------------------------------------------------------------------
@@ -111,6 +157,7 @@ struct ArchiveValue<bool> {
     v = j.get<bool>();
   }
   static void Save(Archive&, Json& j, const bool& v) { j = v; }
+  static void Copy(Archive&, const bool& from, bool& to) { to = from; }
 };
 
 namespace detail {
@@ -130,6 +177,7 @@ struct ArchiveValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v
     v = j.get<T>();
   }
   static void Save(Archive&, Json& j, const T& v) { j = v; }
+  static void Copy(Archive&, const T& from, T& to) { to = from; }
 };
 
 template <class T>
@@ -141,6 +189,7 @@ struct ArchiveValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     v = read;
   }
   static void Save(Archive&, Json& j, const T& v) { j = v; }
+  static void Copy(Archive&, const T& from, T& to) { to = from; }
 };
 
 // Enumerations travel as their integer values; only named values are accepted.
@@ -155,6 +204,7 @@ struct ArchiveValue<T, std::enable_if_t<std::is_enum_v<T>>> {
     v = static_cast<T>(j.get<std::underlying_type_t<T>>());
   }
   static void Save(Archive&, Json& j, const T& v) { j = static_cast<std::underlying_type_t<T>>(v); }
+  static void Copy(Archive&, const T& from, T& to) { to = from; }
 
  private:
   static std::string ValueList() {
@@ -170,6 +220,7 @@ template <>
 struct ArchiveValue<LayerMask> {
   static void Load(Archive& a, const Json& j, LayerMask& v);
   static void Save(Archive& a, Json& j, const LayerMask& v);
+  static void Copy(Archive&, const LayerMask& from, LayerMask& to) { to = from; }
 };
 
 template <>
@@ -179,6 +230,7 @@ struct ArchiveValue<std::string> {
     v = j.get<std::string>();
   }
   static void Save(Archive&, Json& j, const std::string& v) { j = v; }
+  static void Copy(Archive&, const std::string& from, std::string& to) { to = from; }
 };
 
 template <int N, class V>
@@ -194,6 +246,7 @@ struct ArchiveVector {
     j = Json::array();
     for (int i = 0; i < N; ++i) j.push_back(v[i]);
   }
+  static void Copy(Archive&, const V& from, V& to) { to = from; }
 };
 template <> struct ArchiveValue<glm::vec2> : ArchiveVector<2, glm::vec2> {};
 template <> struct ArchiveValue<glm::vec3> : ArchiveVector<3, glm::vec3> {};
@@ -203,6 +256,7 @@ template <>
 struct ArchiveValue<glm::quat> {
   static void Load(Archive& a, const Json& j, glm::quat& v);
   static void Save(Archive& a, Json& j, const glm::quat& v);
+  static void Copy(Archive&, const glm::quat& from, glm::quat& to) { to = from; }
 };
 
 template <class T>
@@ -225,6 +279,10 @@ struct ArchiveValue<std::vector<T>> {
       ArchiveValue<T>::Save(child, j.back(), v[i]);
     }
   }
+  static void Copy(Archive& a, const std::vector<T>& from, std::vector<T>& to) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) ArchiveValue<T>::Copy(a, from[i], to[i]);
+  }
 };
 
 // Records: any type with a member template Visit(A&).
@@ -239,6 +297,7 @@ struct ArchiveValue<T, std::enable_if_t<std::is_class_v<T> && requires(T t, Arch
     j = Json::object();
     const_cast<T&>(v).Visit(a);
   }
+  static void Copy(Archive& a, const T& from, T& to) { a.CopyRecord(from, to); }
 };
 
 namespace detail {
@@ -256,6 +315,10 @@ struct ArchiveValue<Ref<T>> {
   }
   static void Save(Archive& a, Json& j, const Ref<T>& v) {
     j = a.resolver() ? a.resolver()->SaveRef(v.Get()) : Json();
+  }
+  static void Copy(Archive& a, const Ref<T>& from, Ref<T>& to) {
+    T* target = from.Get();
+    to = Ref<T>(target && a.resolver() ? static_cast<T*>(a.resolver()->CopyRef(target)) : target);
   }
 };
 
@@ -275,6 +338,7 @@ struct ArchiveValue<std::shared_ptr<T>> {
     ObjectResolver* r = a.resolver() ? a.resolver() : &fallback;
     j = r->SaveAsset(std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(v)), typeid(T));
   }
+  static void Copy(Archive&, const std::shared_ptr<T>& from, std::shared_ptr<T>& to) { to = from; }
 };
 
 }  // namespace fw

@@ -27,6 +27,7 @@ TypeInfo& TypeInfoOf() {
   static TypeInfo info = [] {
     TypeInfo i;
     i.name = detail::Demangle(typeid(T).name());
+    i.size = sizeof(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       i.create = []() -> Component* { return new T(); };
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/Archive.h"
 #include "engine/core/Engine.h"
@@ -164,25 +165,26 @@ void GameObject::DestroyNow() { Lifecycle::DestroyObject(this); }
 // Instantiate -------------------------------------------------------------------
 
 namespace {
-// Maps references inside the copied hierarchy to the copies.
+// Maps references inside the copied hierarchy to the copies; others stay.
 class CopyResolver : public ObjectResolver {
  public:
-  std::map<const Object*, int> index;  // original -> position
-  std::vector<Object*> copies;         // position -> copy
-  std::vector<Object*> externals;
-  std::vector<std::shared_ptr<void>> assets;
+  std::unordered_map<const Object*, Object*> copies;  // original -> copy
 
+  Object* CopyRef(Object* obj) override {
+    auto it = copies.find(obj);
+    return it == copies.end() ? obj : it->second;
+  }
+
+  // The JSON form, for components whose visit names values that are not its fields.
+  std::vector<Object*> targets;
+  std::vector<std::shared_ptr<void>> assets;
   Json SaveRef(const Object* obj) override {
     if (!obj) return nullptr;
-    auto it = index.find(obj);
-    if (it != index.end()) return Json{{"$copy", it->second}};
-    externals.push_back(const_cast<Object*>(obj));
-    return Json{{"$ext", externals.size() - 1}};
+    targets.push_back(CopyRef(const_cast<Object*>(obj)));
+    return Json{{"$ref", targets.size() - 1}};
   }
   Object* LoadRef(const Json& j, Archive&, Object* (*)(GameObject*)) override {
-    if (j.is_null()) return nullptr;
-    if (j.contains("$copy")) return copies.at(j["$copy"].get<size_t>());
-    return externals.at(j["$ext"].get<size_t>());
+    return j.is_null() ? nullptr : targets.at(j["$ref"].get<size_t>());
   }
   Json SaveAsset(const std::shared_ptr<void>& asset, std::type_index) override {
     if (!asset) return nullptr;
@@ -193,26 +195,50 @@ class CopyResolver : public ObjectResolver {
     return assets.at(j["$asset"].get<size_t>());
   }
 };
+
+// Copies one component's fields through its visit.
+void CopyFields(const Component* from, Component* to, CopyResolver& resolver, const std::string& name) {
+  const size_t size = from->Type().size;
+  if (size > 0) {
+    Archive copy(dynamic_cast<const void*>(from), dynamic_cast<void*>(to), size, &resolver);
+    to->Visit(copy);
+    if (copy.copiedEveryField()) return;
+  }
+  Json j = Json::object();
+  Archive save(Archive::Mode::Save, j, &resolver, "copy of " + name, "");
+  const_cast<Component*>(from)->Visit(save);
+  Archive load(Archive::Mode::Load, j, &resolver, "copy of " + name, "");
+  to->Visit(load);
+}
 }  // namespace
 
-GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+GameObject* GameObject::Copy(const GameObject* original, Transform* parent, const glm::vec3* position,
+                             const glm::quat* rotation) {
   if (!original) return nullptr;
   Engine& e = Engine::Current();
+  // The originals depth first (each parent before its children), as scene files list them.
   std::vector<const GameObject*> sources;
-  const_cast<GameObject*>(original)->ForEachInHierarchy([&](GameObject* g) { sources.push_back(g); });
+  std::vector<const GameObject*> stack{original};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    sources.push_back(g);
+    const auto& kids = g->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
 
   CopyResolver resolver;
-  std::map<const GameObject*, GameObject*> copyOf;
+  resolver.copies.reserve(sources.size() * 3);
   std::vector<std::unique_ptr<GameObject>> built;
+  built.reserve(sources.size());
   // Objects and components first, so that every reference has a target.
   for (const GameObject* src : sources) {
     auto copy = std::unique_ptr<GameObject>(new GameObject(src->name_));
     copy->tag_ = src->tag_;
     copy->layer_ = src->layer_;
     copy->activeSelf_ = src->activeSelf_;
-    copyOf[src] = copy.get();
-    resolver.index[src] = static_cast<int>(resolver.copies.size());
-    resolver.copies.push_back(copy.get());
+    resolver.copies.emplace(src, copy.get());
+    copy->components_.reserve(src->components_.size());
     for (size_t i = 0; i < src->components_.size(); ++i) {
       const Component* sc = src->components_[i].get();
       Component* cc;
@@ -226,56 +252,40 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         copy->components_.emplace_back(cc);
       }
       cc->enabled_ = sc->enabled_;
-      resolver.index[sc] = static_cast<int>(resolver.copies.size());
-      resolver.copies.push_back(cc);
+      resolver.copies.emplace(sc, cc);
+    }
+    if (src != original) {
+      Transform* p = static_cast<GameObject*>(resolver.copies.at(src->Parent()))->transform_;
+      copy->transform_->parent_ = p;
+      p->children_.push_back(copy->transform_);
     }
     built.push_back(std::move(copy));
   }
-  // Hierarchy.
-  for (const GameObject* src : sources) {
-    GameObject* c = copyOf[src];
-    if (src != original) {
-      Transform* p = copyOf[src->Parent()]->transform_;
-      c->transform_->parent_ = p;
-      p->children_.push_back(c->transform_);
-    }
-  }
-  // Fields.
-  for (const GameObject* src : sources) {
-    GameObject* c = copyOf[src];
-    for (size_t i = 0; i < src->components_.size(); ++i) {
-      Json j = Json::object();
-      Archive save(Archive::Mode::Save, j, &resolver, "copy of " + original->name_, "");
-      const_cast<Component*>(src->components_[i].get())->Visit(save);
-      Archive load(Archive::Mode::Load, j, &resolver, "copy of " + original->name_, "");
-      c->components_[i]->Visit(load);
-    }
-  }
-  GameObject* root = copyOf[original];
+  // Fields, field to field.
+  for (size_t k = 0; k < sources.size(); ++k)
+    for (size_t i = 0; i < sources[k]->components_.size(); ++i)
+      CopyFields(sources[k]->components_[i].get(), built[k]->components_[i].get(), resolver, original->name_);
+  GameObject* root = built.front().get();
   Scene* scene = parent ? parent->gameObject()->scene_ : e.creationScene();
   for (auto& g : built) scene->Adopt(std::move(g));
   if (parent) {
     root->transform_->parent_ = parent;
     parent->children_.push_back(root->transform_);
   }
+  // Placed before activation, so that Awake sees the pose.
+  if (position) root->transform_->set_position(*position);
+  if (rotation) root->transform_->set_rotation(*rotation);
   root->UpdateActiveState();
   return root;
 }
 
+GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+  return Copy(original, parent, nullptr, nullptr);
+}
+
 GameObject* GameObject::Instantiate(const GameObject* original, const glm::vec3& position,
                                     const glm::quat& rotation, Transform* parent) {
-  if (!original) return nullptr;
-  // Place before activation so that Awake sees the pose.
-  // (The template's own flag is lowered only for the copying; no callback runs.)
-  GameObject* tmpl = const_cast<GameObject*>(original);
-  bool oldActive = tmpl->activeSelf_;
-  tmpl->activeSelf_ = false;
-  GameObject* copy = Instantiate(original, parent);
-  tmpl->activeSelf_ = oldActive;
-  copy->transform_->set_position(position);
-  copy->transform_->set_rotation(rotation);
-  copy->SetActive(oldActive);
-  return copy;
+  return Copy(original, parent, &position, &rotation);
 }
 
 }  // namespace fw

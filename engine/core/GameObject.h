@@ -75,8 +75,9 @@ class GameObject final : public Object {
   std::string Path() const;
 
   // Copying ---------------------------------------------------------------------
-  // A deep copy of `original` with its children and components; references inside
-  // the copied hierarchy point at the copies, others stay. The copy keeps the
+  // A deep copy of `original` with its children and components, field to field through
+  // each component's Visit; references inside the copied hierarchy point at the copies,
+  // others stay. The original is not touched. The copy keeps the
   // original's active flag: a copy of an inactive template starts inactive and runs
   // Awake only when activated. Without a parent it is a root of the active scene.
   static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
@@ -103,6 +104,10 @@ class GameObject final : public Object {
   friend class Lifecycle;
   friend class Component;
   explicit GameObject(std::string name);
+  // Instantiate: the copy, placed at the pose (world space) when given, before it runs
+  // any callback.
+  static GameObject* Copy(const GameObject* original, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation);
   // Recomputes activeInHierarchy below this object and runs enable/disable steps.
   void UpdateActiveState();
   // Hands this object and everything below it to `to` (no callbacks run).

@@ -3,6 +3,7 @@
 // per-frame callbacks it overrides (so that idle components cost nothing), and its
 // field and method lists. Obtained with TypeInfoOf<T>(); registered by name with
 // FW_COMPONENT(T) for scene files.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,8 @@ class MethodTable;
 struct TypeInfo {
   std::string name;
   std::function<Component*()> create;
+  // sizeof the type, for copies field to field (Instantiate); 0 when unknown.
+  size_t size = 0;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
   bool hasFixedUpdate = false;
