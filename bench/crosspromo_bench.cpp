@@ -3,6 +3,10 @@
 //   BM_DecodeAndShrinkPicture/0|1  one 2048 x 2048 picture (0 PNG, 1 JPEG) decoded and
 //                                  shrunk to the interstitial's largest size: the work
 //                                  the decode worker takes off the frame
+//   BM_UploadShownPicture          what a display component does on the frame when it
+//                                  shows a picture: a 2340 x 1170 texture made from
+//                                  the decoded pixels on the GLES device (SDL's
+//                                  offscreen window, Mesa llvmpipe), until the GPU is done
 //   BM_FiftyAppsLongestFrame       a local server answers 50 apps x three 2048 x 2048
 //                                  pictures; frames paced at 60 per second run until
 //                                  the three lists are raised; the time reported is
@@ -26,6 +30,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PrefabStore.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesRenderDevice.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageScaler.h"
@@ -91,6 +97,31 @@ void BM_DecodeAndShrinkPicture(benchmark::State& state) {
   state.counters["file_KB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 BENCHMARK(BM_DecodeAndShrinkPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UploadShownPicture(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  fw::WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  settings.vsync = false;
+  std::string error;
+  std::unique_ptr<fw::Window> window = fw::Window::Open(settings, error);
+  std::unique_ptr<fw::GlesRenderDevice> device = window ? fw::GlesRenderDevice::Create(error) : nullptr;
+  if (!device) {
+    state.SkipWithError(("no GLES 3.0 offscreen context: " + error).c_str());
+    return;
+  }
+  const fw::Image picture = fw::Image::Filled(2340, 1170, {40, 120, 200, 255});
+  for (auto _ : state) {
+    const fw::TextureHandle texture = device->CreateTexture(picture);
+    device->Finish();
+    state.PauseTiming();
+    device->DestroyTexture(texture);
+    device->Finish();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UploadShownPicture)->Unit(benchmark::kMillisecond);
 
 void BM_FiftyAppsLongestFrame(benchmark::State& state) {
   Quiet quiet;
