@@ -42,8 +42,34 @@ bool CharacterController::Sweep(const glm::vec3& from, const glm::vec3& motion, 
 glm::vec3 CharacterController::Recover(glm::vec3 pos) const {
   PhysicsWorld* w = native().world;
   if (!w) return pos;
+  const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+  const float full = std::max(height, 2.0f * radius);
   for (int i = 0; i < 3; ++i) {
-    const glm::vec3 push = w->CapsuleDepenetration(this, pos, radius, std::max(height, 2.0f * radius));
+    // With the skin added: the capsule starts every sweep at least skinWidth clear.
+    CapsuleSweep contacts[8];
+    const int n = w->CapsuleOverlaps(this, pos, radius + skinWidth, full + 2.0f * skinWidth, contacts, 8);
+    if (n == 0) break;
+    const float foot = pos.y - full * 0.5f;
+    glm::vec3 push(0.0f);
+    for (int k = 0; k < n; ++k) {
+      glm::vec3 out = contacts[k].normal;
+      // Out of a steep slope sideways only: pushed up it would climb it. The edge of a
+      // step within reach is the exception: that is how the capsule gets onto it.
+      if (out.y > 0 && out.y < cosLimit &&
+          !(contacts[k].point.y - foot <= stepOffset + skinWidth &&
+            StepEdgeHolds(pos, contacts[k].point, contacts[k].collider, cosLimit))) {
+        out.y = 0;
+        const float l = glm::length(out);
+        if (l < kTiny) continue;
+        out /= l;
+      }
+      const glm::vec3 want = out * contacts[k].distance;
+      // The largest push along each axis, not the sum of many small ones.
+      for (int a = 0; a < 3; ++a) {
+        if (want[a] > 0 && want[a] > push[a]) push[a] = want[a];
+        if (want[a] < 0 && want[a] < push[a]) push[a] = want[a];
+      }
+    }
     if (glm::dot(push, push) < 1e-10f) break;
     pos += push;
   }
@@ -88,8 +114,9 @@ glm::vec3 CharacterController::Slide(glm::vec3 pos, const glm::vec3& motion, boo
       flags = flags | CollisionFlags::Sides;
     }
     if (side) Push(hit.collider, n, intended);
-    if (side && n.y < cosLimit) {
-      // A wall (or a slope too steep to walk): slide along it without rising.
+    if (side && n.y >= 0.0f && n.y < cosLimit) {
+      // A wall (or a slope too steep to walk): slide along it without rising. A face
+      // from above (a ceiling's edge met while lifted for a step) is slid under.
       n.y = 0;
       const float h = glm::length(n);
       if (h < kTiny) break;
@@ -101,6 +128,21 @@ glm::vec3 CharacterController::Slide(glm::vec3 pos, const glm::vec3& motion, boo
     if (glm::dot(remaining, intended) <= 0) break;
   }
   return pos;
+}
+
+bool CharacterController::StepEdgeHolds(const glm::vec3& capsuleCentre, const glm::vec3& contact, const Collider* other,
+                                        float cosLimit) const {
+  // The contact's own normal on an edge is the capsule's, not the surface's: look at
+  // the surface just past the contact from above.
+  glm::vec3 in = contact - capsuleCentre;
+  in.y = 0;
+  const float l = glm::length(in);
+  if (l < kTiny) return true;
+  const glm::vec3 probe = contact + in / l * 0.02f + glm::vec3(0, 0.05f, 0);
+  RaycastHit below;
+  PhysicsWorld* w = native().world;
+  if (!w || !w->Raycast(probe, {0, -1, 0}, &below, 0.1f, 0xFFFFFFFFu, QueryTriggerInteraction::Ignore)) return false;
+  return below.collider == other && below.normal.y >= cosLimit;
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
@@ -139,16 +181,34 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   // 2. Side.
   if (sideways) pos = Slide(pos, horizontal, true, flags);
 
-  // 3. Down: back by the step lift and on by the falling part.
-  const float drop = stepLift + (-fall);
-  if (drop > 0) {
+  // 3. Down: back by the step lift and on by the falling part. A walkable surface, or
+  // the edge of a step no higher than stepOffset above where the move began, holds
+  // the capsule; anything steeper it slides down along.
+  const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+  const float footStart = start.y - std::max(height, 2.0f * radius) * 0.5f;
+  glm::vec3 down(0.0f, -(stepLift + (-fall)), 0.0f);
+  for (int i = 0; i < kSlideContacts && glm::length(down) > kTiny; ++i) {
     SweepHit hit;
-    if (Sweep(pos, glm::vec3(0, -drop, 0), hit)) {
-      pos.y -= std::max(hit.distance - skinWidth, 0.0f);
-      if (hit.normal.y > 0.0f) flags = flags | CollisionFlags::Below;
-    } else {
-      pos.y -= drop;
+    if (!Sweep(pos, down, hit)) {
+      pos += down;
+      break;
     }
+    const float len = glm::length(down);
+    const glm::vec3 dir = down / len;
+    const float travel = std::max(hit.distance - skinWidth, 0.0f);
+    pos += dir * travel;
+    if (hit.normal.y >= cosLimit || (hit.normal.y > 0.0f && hit.point.y - footStart <= stepOffset + skinWidth &&
+                                     StepEdgeHolds(pos, hit.point, hit.collider, cosLimit))) {
+      flags = flags | CollisionFlags::Below;
+      break;
+    }
+    flags = flags | CollisionFlags::Sides;
+    // Slide down along it for the whole of the drop still to go, so a lift for a step
+    // that was not one is given back in full.
+    const float dropLeft = -(dir * (len - travel)).y;
+    glm::vec3 along = glm::vec3(0, -1, 0) - hit.normal * glm::dot(glm::vec3(0, -1, 0), hit.normal);
+    if (-along.y < 0.2f) break;  // a face too close to level from below: stop here
+    down = along * (dropLeft / -along.y);
   }
   // Standing still on the ground still counts as grounded.
   if (!Any(flags, CollisionFlags::Below)) {

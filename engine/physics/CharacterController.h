@@ -41,7 +41,7 @@ class CharacterController : public Collider {
   float height = 2.0f;
   float slopeLimit = 45.0f;  // degrees from level
   float stepOffset = 0.3f;   // metres
-  float skinWidth = 0.02f;   // metres
+  float skinWidth = 0.04f;   // metres: the gap kept to every surface
   float minMoveDistance = 0.0f;
   // Strength of the push on dynamic bodies: 1 gives them the capsule's speed along the
   // contact normal.
@@ -71,6 +71,8 @@ class CharacterController : public Collider {
   bool Sweep(const glm::vec3& from, const glm::vec3& motion, SweepHit& hit) const;
   glm::vec3 Slide(glm::vec3 pos, const glm::vec3& motion, bool side, CollisionFlags& flags);
   glm::vec3 Recover(glm::vec3 pos) const;
+  bool StepEdgeHolds(const glm::vec3& capsuleCentre, const glm::vec3& contact, const Collider* other,
+                     float cosLimit) const;
   void Place(const glm::vec3& capsuleCentre);
   void Push(Collider* other, const glm::vec3& normal, const glm::vec3& motion);
   CollisionFlags flags_ = CollisionFlags::None;

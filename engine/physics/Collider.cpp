@@ -80,7 +80,7 @@ bool Collider::ContainsPoint(const glm::vec3& worldPoint) const {
       return glm::dot(p, p) <= s.radius * s.radius;
     case ColliderShape::Kind::Capsule: {
       const float half = std::max(s.height * 0.5f - s.radius, 0.0f);
-      glm::vec3 q = p;
+      glm::vec3 q(0.0f);  // the nearest point of the capsule's segment
       q[s.axis] = std::clamp(p[s.axis], -half, half);
       const glm::vec3 d = p - q;
       return glm::dot(d, d) <= s.radius * s.radius;

@@ -1160,7 +1160,9 @@ struct DepenetrationCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe = nullptr;
   const Collider* self = nullptr;
   PhysicsWorld* world = nullptr;
-  btVector3 push{0, 0, 0};
+  CapsuleSweep* out = nullptr;
+  int max = 0;
+  int count = 0;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1170,7 +1172,7 @@ struct DepenetrationCallback : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     const float d = cp.getDistance();
-    if (d >= -1e-4f) return 0;
+    if (d >= -1e-4f || count >= max) return 0;
     const bool probeFirst = w0->getCollisionObject() == probe;
     const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
     Collider* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
@@ -1178,12 +1180,11 @@ struct DepenetrationCallback : btCollisionWorld::ContactResultCallback {
     if (!c || !world->MayTouch(self, c)) return 0;
     // The normal points from body 1 towards body 0: towards the probe when it is body 0.
     const btVector3 n = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-    const btVector3 want = n * -d;
-    // Keep the largest push along each axis rather than the sum of many small ones.
-    for (int i = 0; i < 3; ++i) {
-      if (want[i] > 0 && want[i] > push[i]) push[i] = want[i];
-      if (want[i] < 0 && want[i] < push[i]) push[i] = want[i];
-    }
+    CapsuleSweep& e = out[count++];
+    e.distance = -d;
+    e.normal = ToGlm(n);
+    e.point = ToGlm(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+    e.collider = c;
     return 0;
   }
 };
@@ -1207,8 +1208,8 @@ bool PhysicsWorld::SweepCapsule(const Collider* self, const glm::vec3& centre, f
   return cb.found;
 }
 
-glm::vec3 PhysicsWorld::CapsuleDepenetration(const Collider* self, const glm::vec3& centre, float radius,
-                                             float height) {
+int PhysicsWorld::CapsuleOverlaps(const Collider* self, const glm::vec3& centre, float radius, float height,
+                                  CapsuleSweep* out, int max) {
   btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
   btCollisionObject probe;
   probe.setCollisionShape(&capsule);
@@ -1217,8 +1218,10 @@ glm::vec3 PhysicsWorld::CapsuleDepenetration(const Collider* self, const glm::ve
   cb.probe = &probe;
   cb.self = self;
   cb.world = this;
+  cb.out = out;
+  cb.max = max;
   impl_->world.contactTest(&probe, cb);
-  return ToGlm(cb.push);
+  return cb.count;
 }
 
 void PhysicsWorld::CharacterMoved(Collider* self) {

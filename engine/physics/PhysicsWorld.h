@@ -130,9 +130,10 @@ class PhysicsWorld final : public EngineService {
   // solid colliders `self` may touch; surfaces it moves away from are passed through.
   bool SweepCapsule(const Collider* self, const glm::vec3& centre, float radius, float height,
                     const glm::vec3& motion, CapsuleSweep& hit);
-  // How far to move a capsule at `centre` to leave the static and kinematic colliders
-  // it overlaps (zero when it overlaps none).
-  glm::vec3 CapsuleDepenetration(const Collider* self, const glm::vec3& centre, float radius, float height);
+  // The static and kinematic colliders a capsule at `centre` overlaps, up to `max`:
+  // `distance` is the depth, `normal` points out of the collider. Returns the count.
+  int CapsuleOverlaps(const Collider* self, const glm::vec3& centre, float radius, float height, CapsuleSweep* out,
+                      int max);
   // Puts a character capsule's world object where its transform now is, at once, and
   // remakes its shape when its size changed.
   void CharacterMoved(Collider* self);
