@@ -155,6 +155,7 @@ void Engine::RunFixedSteps() {
     }
     time_.fixedAccumulator = std::max(0.0, time_.fixedAccumulator - time_.fixedDeltaTime);
     ++steps;
+    ++time_.fixedStepCount;
     time_.inFixedStep = true;
     RunList(fixed_, &Component::FixedUpdate, &Component::fixedSlot_);
     ForServices(&EngineService::FixedStep);

@@ -133,6 +133,7 @@ class Engine {
     int maximumFixedSteps = 8;
     double fixedAccumulator = 0;
     std::uint64_t frameCount = 0;
+    std::uint64_t fixedStepCount = 0;  // fixed steps run so far
     bool inFixedStep = false;
   };
   TimeState& time() { return time_; }

@@ -11,7 +11,9 @@
 // a dispatch is safe: removed listeners are not called any more in that dispatch,
 // added ones are called from the next dispatch on. A listener whose owner has been
 // destroyed is never called. A dispatch allocates nothing. Main thread only.
+// Every event's listeners are cleared by Statics::ResetAll (between tests).
 #include "engine/core/ListenerList.h"
+#include "engine/core/Statics.h"
 
 namespace fw {
 
@@ -19,6 +21,12 @@ template <class... Args>
 class Event {
  public:
   using Fn = typename ListenerList<Args...>::Fn;
+
+  Event() { Statics::Add(this, [this] { Clear(); }); }
+  // A copy starts without listeners.
+  Event(const Event&) : Event() {}
+  Event& operator=(const Event&) { return *this; }
+  ~Event() { Statics::Remove(this); }
 
   // `owner` may be an Object (its destruction silences the listener) or any other
   // pointer, used only as a key.

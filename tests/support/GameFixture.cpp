@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -80,11 +81,13 @@ GameFixture::GameFixture() {
   Prefs::Install(store_.get());
   Random::InitState(kSeed);
   Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
+  Statics::ResetAll();
   engine_ = std::make_unique<Engine>();
 }
 
 GameFixture::~GameFixture() {
   engine_.reset();
+  Statics::ResetAll();
   Prefs::Install(nullptr);
   store_.reset();
   DataPaths::SetDataDirOverride("");
@@ -112,6 +115,33 @@ int GameFixture::BuildIndexOf(const std::string& scenePath) {
 
 void GameFixture::Frames(int n, float frameSeconds) {
   for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->Step(frameSeconds);
+}
+
+void GameFixture::FixedSteps(int n) {
+  if (n <= 0) return;
+  if (Time::timeScale() <= 0) {
+    ADD_FAILURE() << "FixedSteps(" << n << ") at time scale 0: no fixed step can run";
+    return;
+  }
+  const std::uint64_t target = engine_->time().fixedStepCount + static_cast<std::uint64_t>(n);
+  // A frame a little longer than one step, so rounding never leaves a frame without
+  // one; the accumulator keeps the rest.
+  for (int i = 0; i < 4 * n + 16 && engine_->time().fixedStepCount < target && !engine_->quitRequested(); ++i)
+    engine_->Step(Time::fixedUnscaledDeltaTime() * (1.0f + 1e-4f));
+  EXPECT_GE(engine_->time().fixedStepCount, target) << "fixed steps did not run";
+}
+
+bool GameFixture::RunUntil(const std::function<bool()>& done, float timeoutSeconds, const std::string& what,
+                           float frameSeconds) {
+  const double end = Time::unscaledTimeAsDouble() + timeoutSeconds;
+  while (!done()) {
+    if (Time::unscaledTimeAsDouble() >= end - 1e-9 || engine_->quitRequested()) {
+      ADD_FAILURE() << what << " did not hold within " << timeoutSeconds << " s (frame " << Time::frameCount() << ")";
+      return false;
+    }
+    engine_->Step(frameSeconds);
+  }
+  return true;
 }
 
 void GameFixture::Seconds(float seconds, float frameSeconds) {

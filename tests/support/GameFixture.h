@@ -10,6 +10,12 @@
 // controls by name (PressControl, HoldControl, ReleaseControl), UI elements by path
 // (Click, PressUi, ReleaseUi, DragUi). They must be called between frames. RenderImage
 // and RenderPng draw the current state on a real GLES device (SDL's offscreen driver).
+//
+// Between tests the fixture resets process-wide state (Statics::ResetAll: static
+// events' listeners and the parts' registered statics) when it starts and when it
+// ends, and each test has its own engine, so singletons' instances of an earlier test
+// test false.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +55,15 @@ class GameFixture : public ::testing::Test {
   // Runs frames until `seconds` of game time have passed (unscaled time when the time
   // scale is 0, so a paused game still advances frames; capped at 100000 frames).
   void Seconds(float seconds, float frameSeconds = kFrame);
+  // Runs frames until `n` fixed steps have run, each frame one step long in real
+  // time (fixedDeltaTime / timeScale). Fails the test at time scale 0, when no fixed
+  // step can run.
+  void FixedSteps(int n);
+  // Runs frames until `done()` holds (checked before the first frame and after each),
+  // at most `timeoutSeconds` of unscaled time, so a paused game cannot hang the test.
+  // Fails the test naming `what` and returns false on the time-out.
+  bool RunUntil(const std::function<bool()>& done, float timeoutSeconds, const std::string& what = "the condition",
+                float frameSeconds = kFrame);
   // An active object by path "Root/Child" or name; fails the test when absent.
   GameObject* Find(const std::string& path);
   // The same, or null without failing.
