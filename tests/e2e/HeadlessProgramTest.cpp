@@ -108,6 +108,22 @@ TEST_F(HeadlessProgram, BrokenSceneFileStopsWithFileAndPath) {
   EXPECT_NE(r.output.find("scenes/Bad.json: at /objects/0/components/0/type"), std::string::npos) << r.output;
 }
 
+TEST_F(HeadlessProgram, BrokenAnimationDataStopsWithFileAndPath) {
+  auto assets = dir / "assets";
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "anim");
+  std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Rig.json"]})";
+  std::ofstream(assets / "scenes" / "Rig.json")
+      << R"({"objects": [{"name": "Rig", "components": [{"type": "Animator", "fields": {"controller": "anim/Rig.json"}}]}]})";
+  std::ofstream(assets / "anim" / "Rig.json")
+      << R"({"defaultState": "Idle", "states": [{"name": "Idle", "transitions": [{"to": "Fire", "atEnd": true}]}]})";
+  Result r = Ferrowind("--headless --frames 5", env + " FERROWIND_ASSETS=" + assets.string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("anim/Rig.json: at /states/0/transitions/0/to: the name of a state of this file (Idle)"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST_F(HeadlessProgram, UnwritableDataFolderIsNamed) {
   // A path below a regular file can never be created, even by root.
   std::ofstream(dir / "file") << "x";
