@@ -10,7 +10,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavGrid.h"
+#include "engine/nav/NavService.h"
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
@@ -112,6 +116,43 @@ void BM_NavPathAcrossArena(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NavPathAcrossArena)->Unit(benchmark::kMicrosecond);
+
+// One engine frame of 50 agents walking across the arena and back, steering around
+// each other (no capsules: the agents' own movement and avoidance), with the paths of
+// those that arrived planned again in the frame.
+void BM_FiftyAgentsFrame(benchmark::State& state) {
+  fw::Engine engine;
+  fw::NavService& nav = engine.Service<fw::NavService>();
+  nav.Bake(Arena());
+  std::vector<fw::NavAgent*> agents;
+  for (int i = 0; i < 50; ++i) {
+    fw::GameObject* g = fw::GameObject::Create("Agent");
+    const float lane = -30 + 1.2f * static_cast<float>(i);
+    g->transform()->set_position({-36, 0, lane});
+    agents.push_back(g->AddComponent<fw::NavAgent>());
+    agents.back()->SetDestination({36, 0, -lane});
+  }
+  engine.RunFor(2.0f);  // under way
+  std::uint64_t allocations = 0, frames = 0, paths = 0, moving = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    engine.Step(1.0f / 60.0f);
+    // Arrived agents turn back: walking goes on however long the benchmark runs.
+    for (fw::NavAgent* a : agents) {
+      moving += glm::length(a->velocity()) > 0;
+      if (a->remainingDistance() > 0.05f) continue;
+      const glm::vec3 d = a->destination();
+      a->SetDestination({-d.x, 0, -d.z});
+      ++paths;
+    }
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["moving/frame"] = static_cast<double>(moving) / static_cast<double>(frames);
+  state.counters["paths/frame"] = static_cast<double>(paths) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FiftyAgentsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -125,8 +125,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     State& s = c->states[i];
     if (sj.contains("clip") && !sj["clip"].is_null()) {
       if (!sj["clip"].is_string()) throw DataError(f, at + "/clip", "the path of a clip file");
-      s.clip = Assets::Load<AnimationClip>(sj["clip"].get<std::string>());
-      if (!s.clip) throw DataError(f, at + "/clip", "an existing clip file");
+      const std::string clipPath = sj["clip"].get<std::string>();
+      if (!Assets::ReadText(clipPath)) throw DataError(f, at + "/clip", "the path of an existing clip file (\"" + clipPath + "\" is missing)");
+      s.clip = Assets::Load<AnimationClip>(clipPath);
     }
     if (sj.contains("speed")) {
       if (!FiniteNumber(sj["speed"]) || sj["speed"].get<double>() < 0)

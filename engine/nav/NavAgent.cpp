@@ -184,7 +184,10 @@ void NavAgent::Move(float deltaTime) {
     } else if (walkable(at + glm::vec3(0, 0, step.z))) {
       step = {0, 0, step.z};
     } else {
+      // Pushed off its line to where the next corner cannot be walked to: plan again
+      // from here (a path from where it stands starts with a walkable leg).
       step = glm::vec3(0.0f);
+      pending_ = !corners_.empty();
     }
     velocity_ = step / deltaTime;
   }

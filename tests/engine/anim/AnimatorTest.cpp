@@ -290,6 +290,8 @@ TEST_F(AnimatorTest, BadAnimationDataNamesFilePathAndExpectation) {
       {"a clip of no length", one(R"([{"name": "A", "clip": "anim/Kick.json"}])"),
        R"({"length": 0, "tracks": []})", "anim/Kick.json", "/length", "above 0"},
       {"an unknown key", one(R"([{"name": "A", "loop": true}])"), "", "anim/Rig.json", "/states/0/loop", "one of name"},
+      {"a missing clip file", one(R"([{"name": "A", "clip": "anim/Gone.json"}])"), "", "anim/Rig.json", "/states/0/clip",
+       "\"anim/Gone.json\" is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
