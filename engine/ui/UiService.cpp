@@ -14,7 +14,7 @@
 
 namespace fw::ui {
 
-UiService::UiService() : events_(*this) {
+UiService::UiService() : events_(*this), focus_(*this) {
   // The input service must run first in the input phase; make it before this one is
   // listed.
   Engine::Current().Service<InputService>();
@@ -114,6 +114,7 @@ void UiService::Build() {
   mesh_.Clear();
   mesh_.SetScreen(glm::vec2(screen_));
   tree.Populate(mesh_, resources_);
+  focus_.Populate(mesh_, tree);
   if (meshListener_) meshListener_(mesh_);
 }
 
@@ -130,6 +131,7 @@ void UiService::BeginFrame() {
   const bool escape = input.GetKeyDown("escape");
   const bool back = input.GetKeyDown("ac back") || input.GetGamepadButtonDown("b");
   if (escape || back) GoBack(!back);
+  focus_.Process(input);
 }
 
 void UiService::GoBack(bool escapeOnly) {

@@ -6,7 +6,8 @@
 //   input phase   (after InputService) pointers are hit-tested against the UI as it
 //                 stands and the controls' handlers run (button clicks included);
 //                 then the back key (Escape, Android back, pad B) goes to the topmost
-//                 BackKeyTarget;
+//                 BackKeyTarget, then the keys and the pad move and press the focus
+//                 (FocusNavigator);
 //   render phase  (before services of order 0) the UI is placed again and its
 //                 geometry built into Mesh(), then the mesh listener is called. A
 //                 render service reads Mesh() in its own Render, or sets the listener.
@@ -31,6 +32,7 @@
 #include "engine/input/InputService.h"
 #include "engine/render/UiMesh.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiResources.h"
 #include "engine/ui/UiTree.h"
 
@@ -114,6 +116,7 @@ class UiService final : public EngineService {
   void InvalidateTree() { treeValid_ = false; }
   UiResources& Resources() { return resources_; }
   EventSystem& Events() { return events_; }
+  FocusNavigator& Focus() { return focus_; }
   bool InFrame() const { return inFrame_; }
 
   void BeginFrame() override;
@@ -138,6 +141,7 @@ class UiService final : public EngineService {
   std::function<void(const UiMesh&)> meshListener_;
   UiResources resources_;
   EventSystem events_;
+  FocusNavigator focus_;
   std::uint64_t lastFrame_ = 0;
   bool inFrame_ = false;
 };

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiService.h"
@@ -100,6 +101,7 @@ TEST_F(MenuScreensPicture, EveryScreenFitsEveryShapeAndDrawsAPictureOfItsOwn) {
     if (InfoPanelWidget::Instance) InfoPanelWidget::Instance->Hide();
     if (TopBarWidget::Instance) TopBarWidget::Instance->ExitPopup->SetActive(false);
     if (HomeWidget::Instance) HomeWidget::Instance->Show();
+    fw::ui::UiService::Get().Focus().SetFocus(nullptr);
   };
   const std::vector<std::pair<std::string, std::function<void()>>> screens = {
       {"home", [] { HomeWidget::Instance->Show(); }},
@@ -113,6 +115,7 @@ TEST_F(MenuScreensPicture, EveryScreenFitsEveryShapeAndDrawsAPictureOfItsOwn) {
       {"daily-reward", [] { DailyRewardWidget::Instance->Show(); }},
       {"info-panel", [] { InfoPanelWidget::Instance->Show("Exit the game?", "Yes", [] {}, "No", [] {}); }},
       {"exit", [] { TopBarWidget::Instance->ExitButtonClicked(); }},
+      {"home-focus", [] { fw::ui::UiService::Get().Focus().SetFocus(HomeWidget::Instance->CompaignButton->gameObject()); }},
   };
   const auto dir = std::filesystem::path(FW_BINARY_DIR) / "screens";
   std::filesystem::create_directories(dir);
@@ -150,6 +153,15 @@ TEST_F(MenuScreensPicture, EveryScreenFitsEveryShapeAndDrawsAPictureOfItsOwn) {
       if (shape.w != 1280) continue;
       if (name == "home") {
         home = picture;
+      } else if (name == "home-focus") {
+        // The ring: a gold frame just outside the focused button.
+        const fw::ScreenRect r = fw::ui::UiLayout::Resolve(HomeWidget::Instance->CompaignButton->gameObject()).rect;
+        for (glm::vec2 p : {glm::vec2(r.x - 2, r.y + r.height / 2), glm::vec2(r.x + r.width / 2, r.Bottom() + 2)}) {
+          const auto px = picture.At(static_cast<int>(p.x), static_cast<int>(p.y));
+          EXPECT_GT(px.r, 220) << "ring at " << p.x << "," << p.y;
+          EXPECT_GT(px.g, 180);
+          EXPECT_LT(px.b, 120);
+        }
       } else {
         EXPECT_GT(Difference(home, picture), 0.05) << "the screen looks like the home screen";
       }

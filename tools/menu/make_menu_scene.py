@@ -200,15 +200,16 @@ def home_screen(canvas):
     label(safe, "Title", "FERROWIND", 40, 100, 640, 80, 64, MIDDLE_LEFT, True)
     label(safe, "Subtitle", "Hold the line. Finish the campaign.", 44, 172, 640, 36, 24, MIDDLE_LEFT, False, DIM_TEXT)
 
-    # The screens' column at the bottom left, 40 units from the bottom.
+    # The screens' column at the bottom left, 40 units from the bottom (offsets are to
+    # each button's bottom-left corner).
     left = (0, 1)
-    shop = button(safe, "ShopButton", "SHOP", 40, -40 - 3 * 96 - 84, 300, 84, "ui/button_orange", 30, anchor=left)
-    talents = button(safe, "TalentsButton", "TALENTS", 40, -40 - 2 * 96 - 84, 300, 84, "ui/button_blue", 30,
+    shop = button(safe, "ShopButton", "SHOP", 40, -40 - 3 * 96, 300, 84, "ui/button_orange", 30, anchor=left)
+    talents = button(safe, "TalentsButton", "TALENTS", 40, -40 - 2 * 96, 300, 84, "ui/button_blue", 30,
                      anchor=left)
-    daily = button(safe, "DailyBonusButton", "DAILY BONUS", 40, -40 - 96 - 84, 300, 84, "ui/button_blue", 30,
+    daily = button(safe, "DailyBonusButton", "DAILY BONUS", 40, -40 - 96, 300, 84, "ui/button_blue", 30,
                    anchor=left)
     badge = at(image(Node("RewardBadge", daily, active=False), "ui/badge"), 262, -10, 44, 44)
-    ranking = button(safe, "RankingButton", "RANKINGS", 40, -40 - 84, 300, 84, "ui/button_blue", 30, anchor=left)
+    ranking = button(safe, "RankingButton", "RANKINGS", 40, -40, 300, 84, "ui/button_blue", 30, anchor=left)
 
     # FREE COINS and PLAY at the bottom right.
     right = (1, 1)
