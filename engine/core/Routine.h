@@ -17,7 +17,18 @@
 //
 // A started routine runs at once up to its first co_await. It ends when its body
 // returns, when stopped, or when its owner's object is deactivated or destroyed
-// (its frame is then destroyed without resuming, so locals are cleaned up).
+// (its frame is then destroyed without resuming, so locals are cleaned up). A routine
+// that stops itself (StopAllCoroutines, StopCoroutine of its own id, deactivating or
+// destroying its own object) runs on to its next co_await; its frame is freed there.
+//
+// Two rules the compiler does not check:
+// - Parameters are copied into the frame, but a reference parameter copies only the
+//   reference: take parameters by value (std::string, not const std::string&), or the
+//   routine reads a caller's temporary after it is gone.
+// - The routine belongs to the component it is started on, not to the object whose
+//   member function it is: b->StartCoroutine(a->Fade()) runs with a's `this` but is
+//   stopped with b (its deactivation or destruction), so it may outlive a. Start a
+//   routine on the component whose members it uses.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
