@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorMotionSpeed.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +39,8 @@ void BM_HundredWalkingHumanoids(benchmark::State& state) {
   fw::GameObject* prefab = engine.Service<fw::PrefabStore>().Get("prefabs/anim/Humanoid.json");
   for (int i = 0; i < 100; ++i) {
     fw::GameObject* h = fw::GameObject::Instantiate(prefab);
+    // Walking on the spot: the parameter is set here, not from the object's motion.
+    h->GetComponent<fw::AnimatorMotionSpeed>()->set_enabled(false);
     h->GetComponent<fw::Animator>()->SetFloat("Speed", 2);
   }
   engine.RunFor(1.0f);  // into the walk

@@ -353,9 +353,6 @@ TEST(ShippedAnimationTest, ControllersRunTheirStatesOnTheirPrefabs) {
         {nullptr, nullptr, 0, 0.2f, "Idle"}, {"Reload", nullptr, 0, 1.4f, "Reload"}, {nullptr, nullptr, 0, 0.2f, "Idle"},
         {"Lower", nullptr, 0, 2.0f, "Lower"}, {"Raise", nullptr, 0, 0.05f, "Raise"}}},
       {"prefabs/anim/InjectorRig.json", {{nullptr, nullptr, 0, 1.1f, "Use"}, {nullptr, nullptr, 0, 0.2f, "Done"}}},
-      {"prefabs/anim/Humanoid.json",
-       {{nullptr, nullptr, 0, 4.0f, "Idle"}, {nullptr, "Speed", 2, 3.0f, "Walk"}, {"Melee", nullptr, 0, 0.3f, "Melee"},
-        {nullptr, "Speed", 0, 0.4f, "Idle"}}},
   };
   std::set<std::string> clipsUsed;
   for (const Case& c : cases) {
@@ -372,6 +369,27 @@ TEST(ShippedAnimationTest, ControllersRunTheirStatesOnTheirPrefabs) {
       engine.RunFor(s.seconds, 1.0f / 60.0f);
       EXPECT_EQ(a->currentStateName(), s.state) << "after " << s.seconds << " s";
     }
+  }
+  // The humanoid walks when its object moves (its AnimatorMotionSpeed sets "Speed"),
+  // swings on "Melee" and stands when still.
+  {
+    GameObject* h = GameObject::Instantiate(engine.Service<PrefabStore>().Get("prefabs/anim/Humanoid.json"));
+    Animator* a = h->GetComponent<Animator>();
+    for (const auto& s : a->controller->states)
+      if (s.clip) clipsUsed.insert(std::filesystem::path(s.clip->path).filename().string());
+    engine.RunFor(1.0f);
+    EXPECT_EQ(a->currentStateName(), "Idle");
+    for (int i = 0; i < 60; ++i) {
+      h->transform()->Translate({0, 0, 2.0f / 60}, true);
+      engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(a->currentStateName(), "Walk");
+    EXPECT_NEAR(a->GetFloat("Speed"), 2, 0.05f);
+    a->SetTrigger("Melee");
+    engine.RunFor(0.3f);
+    EXPECT_EQ(a->currentStateName(), "Melee");
+    engine.RunFor(0.5f);
+    EXPECT_EQ(a->currentStateName(), "Idle");
   }
   std::set<std::string> clipFiles;
   for (const auto& e : std::filesystem::directory_iterator(Assets::FullPath("data/anim/clips")))

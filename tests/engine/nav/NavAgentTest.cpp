@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavPatrol.h"
 #include "engine/nav/NavService.h"
 
 namespace fw::test {
@@ -159,6 +160,32 @@ TEST_F(NavAgentTest, WarpPlacesOnTheGridAndDropsThePath) {
   LogCapture log;
   EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "finite"));
+}
+
+}  // namespace
+}  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+TEST(NavPatrolTest, WalksItsPointsInTurnWaitingAtEach) {
+  Engine engine;
+  engine.Service<NavService>().Bake({Floor(), Wall()});
+  GameObject* g = GameObject::Create("Guard");
+  g->transform()->set_position({-5, 0, 0});
+  g->AddComponent<NavAgent>();
+  auto* patrol = g->AddComponent<NavPatrol>();
+  patrol->points = {{-5, 0, 0}, {5, 0, 0}};
+  patrol->wait = 1;
+  std::vector<int> targets;
+  for (int i = 0; i < 60 * 24; ++i) {
+    engine.Step(kFrame);
+    if (targets.empty() || targets.back() != patrol->target()) targets.push_back(patrol->target());
+  }
+  // At the first point it waits 1 s, crosses round the wall (~17.5 m at 3.5 m/s, 5 s),
+  // waits, and comes back: 0 → 1 → 0 → 1 … within 24 s.
+  EXPECT_GE(targets.size(), 4u);
+  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(targets[i], static_cast<int>(i % 2));
 }
 
 }  // namespace

@@ -8,12 +8,17 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabStore.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavPatrol.h"
 #include "engine/nav/NavService.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "tests/engine/core/SceneFiles.h"
 
@@ -72,6 +77,27 @@ TEST(NavSceneTest, GridBakedAtLoadFromStaticCollidersAndWalkedOnTheCapsule) {
   EXPECT_TRUE(agent->GetComponent<CharacterController>()->isGrounded());
   EXPECT_GT(nearestWall, 0.35f);
   EXPECT_GT(nearestCrate, 0.35f);
+}
+
+// The shipped agent prefab: a capsule, an agent, a patrol and a humanoid that walks
+// while it moves.
+TEST(NavSceneTest, AgentPrefabPatrolsAndItsBodyWalks) {
+  Log::SetTerminal(false);
+  Engine engine;
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->set_position({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+  GameObject::Create("Nav")->AddComponent<NavSurface>();
+  GameObject* agent = GameObject::Instantiate(engine.Service<PrefabStore>().Get("prefabs/nav/Agent.json"));
+  agent->transform()->set_position({-4, 0, 0});
+  agent->GetComponent<NavPatrol>()->points = {{4, 0, 0}, {-4, 0, 0}};
+  Animator* body = agent->transform()->Find("Body")->gameObject()->GetComponent<Animator>();
+  ASSERT_NE(body, nullptr);
+  engine.RunFor(1.0f);
+  EXPECT_EQ(body->currentStateName(), "Walk");
+  EXPECT_GT(agent->transform()->position().x, -3.5f);
+  engine.RunFor(3.0f);
+  EXPECT_EQ(agent->GetComponent<NavPatrol>()->target(), 1) << "reached the first point and turned back";
 }
 
 TEST(NavSceneTest, BadSurfaceValuesStopTheLoad) {
