@@ -140,6 +140,8 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
+    for (JointEntry& j : joints) world.removeConstraint(j.constraint.get());
+    joints.clear();
     for (Collider* c : standalone) {
       ColliderNative& n = c->native();
       if (n.object) world.removeCollisionObject(n.object.get());
@@ -173,6 +175,14 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> standalone;  // static colliders, triggers, character capsules
   std::vector<Rigidbody*> bodies;     // by hierarchy depth
   std::unordered_set<std::uint64_t> ignoredPairs;
+  struct JointEntry {
+    int id;
+    Rigidbody* a;
+    Rigidbody* b;
+    std::unique_ptr<btTypedConstraint> constraint;
+  };
+  std::vector<JointEntry> joints;
+  int nextJoint = 0;
   std::vector<Pair> current, previous, exits;
   std::vector<std::uint64_t> enters;
   std::uint64_t syncedFrame = ~std::uint64_t{0};
@@ -568,6 +578,15 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   Impl& w = *impl_;
   RigidbodyNative& n = rb->native();
   if (!n.inWorld) return;
+  // Its joints go first: Bullet must never hold a joint to a body it no longer has.
+  for (auto it = w.joints.begin(); it != w.joints.end();) {
+    if (it->a == rb || it->b == rb) {
+      w.world.removeConstraint(it->constraint.get());
+      it = w.joints.erase(it);
+    } else {
+      ++it;
+    }
+  }
   w.world.removeRigidBody(n.body.get());
   n.inWorld = false;
   w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), rb), w.bodies.end());
@@ -590,6 +609,59 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   n.body->setCollisionShape(nullptr);
   n.compound.reset();
   n.body.reset();
+}
+
+int PhysicsWorld::AddJoint(Rigidbody* a, Rigidbody* b, const JointSpec& spec) {
+  Impl& w = *impl_;
+  if (!a || !b || a == b || !a->native().inWorld || !b->native().inWorld) return 0;
+  if (!CheckFinite(spec.anchor, "a joint's anchor") || !CheckFinite(spec.axis, "a joint's axis")) return 0;
+  btRigidBody& ra = *a->native().body;
+  btRigidBody& rb = *b->native().body;
+  btVector3 axis = ToBt(spec.axis);
+  if (axis.length2() < 1e-12f) axis = btVector3(0, 1, 0);
+  axis.normalize();
+  btVector3 p, q;
+  btPlaneSpace1(axis, p, q);
+  // Cone twist: the frame's x is the twist axis; hinge: its z is the hinge axis.
+  btMatrix3x3 basis;
+  if (spec.type == JointSpec::Type::Hinge) {
+    basis.setValue(p.x(), q.x(), axis.x(), p.y(), q.y(), axis.y(), p.z(), q.z(), axis.z());
+  } else {
+    basis.setValue(axis.x(), p.x(), q.x(), axis.y(), p.y(), q.y(), axis.z(), p.z(), q.z());
+  }
+  const btTransform frameA(basis, ToBt(spec.anchor));
+  const btTransform frameB = rb.getWorldTransform().inverse() * (ra.getWorldTransform() * frameA);
+  std::unique_ptr<btTypedConstraint> c;
+  constexpr float kRad = 0.017453292519943295f;
+  if (spec.type == JointSpec::Type::Hinge) {
+    auto h = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB, false);
+    h->setLimit(spec.lowLimit * kRad, spec.highLimit * kRad);
+    c = std::move(h);
+  } else {
+    auto ct = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+    ct->setLimit(spec.swingLimit * kRad, spec.swingLimit * kRad, spec.twistLimit * kRad);
+    c = std::move(ct);
+  }
+  w.world.addConstraint(c.get(), true);  // the joined pair does not collide
+  const int id = ++w.nextJoint;
+  w.joints.push_back({id, a, b, std::move(c)});
+  return id;
+}
+
+void PhysicsWorld::RemoveJoint(int id) {
+  Impl& w = *impl_;
+  for (auto it = w.joints.begin(); it != w.joints.end(); ++it) {
+    if (it->id != id) continue;
+    w.world.removeConstraint(it->constraint.get());
+    w.joints.erase(it);
+    return;
+  }
+}
+
+bool PhysicsWorld::HasJoint(int id) const {
+  for (const auto& j : impl_->joints)
+    if (j.id == id) return true;
+  return false;
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {

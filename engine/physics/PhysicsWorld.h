@@ -30,6 +30,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/JointSpec.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace fw {
@@ -137,6 +138,12 @@ class PhysicsWorld final : public EngineService {
   // Puts a character capsule's world object where its transform now is, at once, and
   // remakes its shape when its size changed.
   void CharacterMoved(Collider* self);
+  // Joints (Ragdoll): `body` held to `connected` as `spec` says, from their poses now.
+  // Returns an id (0 when either body is not in the world). A joint goes when either
+  // body leaves the world.
+  int AddJoint(Rigidbody* body, Rigidbody* connected, const JointSpec& spec);
+  void RemoveJoint(int id);
+  bool HasJoint(int id) const;
   // Refuses (with one error entry) a value that is not finite; `what` names it.
   static bool CheckFinite(const glm::vec3& v, const char* what);
   struct Impl;
