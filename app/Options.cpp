@@ -36,6 +36,7 @@ const char* Options::Usage() {
          "                        window; without a display use SDL_VIDEODRIVER=offscreen)\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --quit-after          quit once the screenshot is written\n"
+         "  --physics-debug       draw collider outlines, trigger volumes and paths over the scene\n"
          "  --frame-time S        frame length of headless runs (default 1/60)\n"
          "  --services-url URL    download the services' configuration from URL instead\n"
          "                        (also FERROWIND_SERVICES_URL)\n"
@@ -63,6 +64,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--physics-debug") {
+      o.physicsDebug = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--no-vsync") {

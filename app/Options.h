@@ -20,6 +20,7 @@ struct Options {
   std::string screenshot;          // --screenshot FILE
   double screenshotAt = 0.0;       // --at SECONDS (game time)
   bool quitAfterScreenshot = false;  // --quit-after
+  bool physicsDebug = false;       // --physics-debug: what the physics sees, drawn over the scene
   float frameSeconds = 1.0f / 60.0f;  // --frame-time S (headless frame length)
   std::string servicesUrl;         // --services-url URL: base of every services download
   std::string adFill;              // --ad-fill always|never|delay:MS

@@ -28,6 +28,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/physics/PhysicsDebugView.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
 #include "game/sdk/LumoConstants.h"
@@ -179,6 +180,7 @@ int Run(int argc, char** argv) {
     fw::EngineOptions eo;
     eo.headless = o.headless;
     fw::Engine engine(eo);
+    if (o.physicsDebug) fw::PhysicsDebugView::Get().set_enabled(true);
     if (window) {
       window->Attach(engine);
     } else {

@@ -7,7 +7,8 @@
 //   3. Meshes       MeshDraw
 //   4. Particles    Particle, ParticleBatch
 //   5. UI           UiMesh (UiMesh.h)
-//   6. FrameData    all of the above
+//   6. Debug lines  DebugLine
+//   7. FrameData    all of the above
 //
 // Everything is plain data, rebuilt (or updated in place) every frame by the scene's
 // camera, light, mesh renderer, particle system and UI components. The device reads it
@@ -177,13 +178,25 @@ struct ParticleBatch {
 };
 
 // ---------------------------------------------------------------------------
-// 6. The frame
+// 6. Debug lines: world-space segments in one colour each, drawn by every camera after
+// its meshes and particles, over them (no depth test), unlit. For tools that show what
+// the engine sees (colliders, paths); empty in a normal frame.
+
+struct DebugLine {
+  glm::vec3 a{0.0f};
+  glm::vec3 b{0.0f};
+  glm::vec4 color{1.0f};
+};
+
+// ---------------------------------------------------------------------------
+// 7. The frame
 
 struct FrameData {
   std::vector<CameraView> cameras;
   LightingData lighting;
   std::vector<MeshDraw> meshes;
   std::vector<ParticleBatch> particles;
+  std::vector<DebugLine> lines;
   UiMesh ui;  // drawn last, over the whole screen
 
   // Empties the lists, keeping their memory; lighting keeps its values.
@@ -191,6 +204,7 @@ struct FrameData {
     cameras.clear();
     meshes.clear();
     particles.clear();
+    lines.clear();
     lighting.pointLights.clear();
     ui.Clear();
   }

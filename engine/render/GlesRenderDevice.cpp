@@ -789,6 +789,33 @@ void GlesRenderDevice::DrawCamera(const FrameData& frame, const CameraView& came
     DrawMeshes(queue_.Transparent(), queue_.TransparentRuns(), static_cast<std::uint32_t>(queue_.Opaque().size()));
   }
   SetDepthWrite(true);
+  if (!frame.lines.empty()) DrawLines(frame);
+}
+
+void GlesRenderDevice::DrawLines(const FrameData& frame) {
+  // Through the particle program with the white texture: the vertex colour as it is.
+  Programs& p = *programs_;
+  lineBytes_.resize(frame.lines.size() * 2 * sizeof(ParticleVertex));
+  std::size_t at = 0;
+  for (const DebugLine& l : frame.lines) {
+    const glm::u8vec4 color = ToColor32(l.color);
+    const ParticleVertex v[2] = {{l.a, {0, 0}, color}, {l.b, {0, 0}, color}};
+    std::memcpy(lineBytes_.data() + at, v, sizeof(v));
+    at += sizeof(v);
+  }
+  UseProgram(p.particle.Id());
+  glUniformMatrix4fv(p.particleViewProj, 1, GL_FALSE, glm::value_ptr(queue_.ViewProjection()));
+  glUniform1f(p.particleFlip, BindTexture(white_, white_) ? 1.0f : 0.0f);
+  glBindVertexArray(dynamicVao_);
+  boundMesh_ = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineBytes_.size()), lineBytes_.data(), GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  SetBlend(0);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(frame.lines.size() * 2));
+  stats_.debugLines += static_cast<int>(frame.lines.size());
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
 }
 
 void GlesRenderDevice::DrawMeshes(const std::vector<QueuedMesh>& list, const std::vector<DrawRun>& runs,

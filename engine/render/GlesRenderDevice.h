@@ -78,6 +78,7 @@ class GlesRenderDevice final : public RenderDevice {
   // Draws `list` run by run; its instance data starts at `firstInstance`.
   void DrawMeshes(const std::vector<QueuedMesh>& list, const std::vector<DrawRun>& runs, std::uint32_t firstInstance);
   void DrawParticles(const FrameData& frame, const CameraView& camera);
+  void DrawLines(const FrameData& frame);
   void DrawUi(const FrameData& frame);
   void UseProgram(unsigned int program);
   // Binds a texture (none or dead = white); returns true when it is a render-target
@@ -108,6 +109,7 @@ class GlesRenderDevice final : public RenderDevice {
   unsigned int uiVbo_ = 0;
   unsigned int instanceVbo_ = 0;
   std::vector<unsigned char> instanceBytes_;
+  std::vector<unsigned char> lineBytes_;
 
   RenderQueue queue_;
   std::vector<const CameraView*> cameras_;

@@ -152,6 +152,7 @@ void NullRenderDevice::Render(const FrameData& frame) {
       }
     }
     stats_.meshBatches += static_cast<int>(queue_.OpaqueRuns().size() + queue_.TransparentRuns().size());
+    stats_.debugLines += static_cast<int>(frame.lines.size());
     for (int i : queue_.ParticleBatches()) {
       ++stats_.particleDraws;
       const auto n = static_cast<int>(frame.particles[i].particles.size());

@@ -41,6 +41,7 @@ struct RenderStats {
   int culledMeshes = 0;   // skipped: outside the view or not in the camera's mask
   int coveredCameras = 0;  // screen cameras skipped: an opaque UI quad covered the screen (UiMesh)
   int particles = 0;
+  int debugLines = 0;  // debug lines drawn, summed over cameras
   std::int64_t triangles = 0;
   // GPU state changes (GlesRenderDevice only; 0 for the null device).
   int programBinds = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLineSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -172,6 +173,9 @@ void RenderService::Gather() {
     p->FillBatch(*this, frame_.particles[n++]);
   }
   frame_.particles.resize(n);
+
+  frame_.lines.clear();
+  for (DebugLineSource* source : lineSources_) source->AppendDebugLines(frame_.lines);
 
   if (ui::UiService::Find()) {
     frame_.ui = ui::UiService::Mesh();

@@ -35,6 +35,7 @@
 namespace fw {
 
 class Camera;
+class DebugLineSource;
 class Light;
 class MeshRenderer;
 class NullRenderDevice;
@@ -90,6 +91,11 @@ class RenderService final : public EngineService {
   void Add(RenderSettings* s) { AddTo(settings_, s); }
   void Remove(RenderSettings* s) { RemoveFrom(settings_, s); }
 
+  // Sources of debug lines, asked at every gather (DebugLineSource.h). A source must
+  // remove itself before it goes.
+  void AddLineSource(DebugLineSource* s) { AddTo(lineSources_, s); }
+  void RemoveLineSource(DebugLineSource* s) { RemoveFrom(lineSources_, s); }
+
   // Enabled cameras, in the order they were enabled.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<MeshRenderer*>& MeshRenderers() const { return meshes_; }
@@ -143,6 +149,7 @@ class RenderService final : public EngineService {
   std::vector<MeshRenderer*> meshes_;
   std::vector<ParticleSystem*> particles_;
   std::vector<RenderSettings*> settings_;
+  std::vector<DebugLineSource*> lineSources_;
   std::map<std::string, TextureHandle> textures_;
   std::map<const Camera*, TargetEntry> targets_;
 };
