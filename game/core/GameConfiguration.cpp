@@ -2,10 +2,10 @@
 
 #include "engine/prefs/Prefs.h"
 
-void GameConfiguration::SetAutoFire(int val) { fw::Prefs::SetInt(autoFirePref, val); }
+void GameConfiguration::SetAutoFire(int val) { SettingsKeys::AutoFire.Set(val); }
 
-int GameConfiguration::GetAutoFirePref() { return fw::Prefs::GetInt(autoFirePref, 0); }
+int GameConfiguration::GetAutoFirePref() { return SettingsKeys::AutoFire.Get(); }
 
-void GameConfiguration::SetTargetAssist(int val) { fw::Prefs::SetInt(targetAssistPref, val); }
+void GameConfiguration::SetTargetAssist(int val) { SettingsKeys::TargetAssist.Set(val); }
 
-int GameConfiguration::GetTargetAssist() { return fw::Prefs::GetInt(targetAssistPref, 1); }
+int GameConfiguration::GetTargetAssist() { return SettingsKeys::TargetAssist.Get(); }

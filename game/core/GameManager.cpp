@@ -13,6 +13,7 @@
 #include "game/core/MissionEvents.h"
 #include "game/sdk/LumoAdsManager.h"
 #include "packages/unity_ads/MarqueeAds.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(GameManager);
 
@@ -70,17 +71,17 @@ void GameManager::OnApplicationQuit() {
 // Progress ----------------------------------------------------------------------------
 
 void GameManager::RestoreProgress() {
-  if (!fw::Prefs::HasKey(kProgressKey)) return;
+  if (!SettingsKeys::GState.IsSet()) return;
   std::vector<Episode> stored;
   std::string error;
-  if (!GStateSerializer::Read(fw::Prefs::GetString(kProgressKey), stored, error)) {
-    fw::Log::Error(std::string("GameManager: stored progress \"") + kProgressKey + "\" not used, " + error +
+  if (!GStateSerializer::Read(SettingsKeys::GState.Get(), stored, error)) {
+    fw::Log::Error(std::string("GameManager: stored progress \"") + SettingsKeys::GState.key + "\" not used, " + error +
                    "; playing the built-in campaign");
     return;
   }
   std::vector<Episode> merged = GStateSerializer::Merge(builtInEpisodes_, stored);
   if (merged.empty()) {
-    fw::Log::Error(std::string("GameManager: stored progress \"") + kProgressKey +
+    fw::Log::Error(std::string("GameManager: stored progress \"") + SettingsKeys::GState.key +
                    "\" not used, it holds no episode; playing the built-in campaign");
     return;
   }
@@ -88,7 +89,7 @@ void GameManager::RestoreProgress() {
   RefreshCurrent();
 }
 
-void GameManager::SaveProgress() const { fw::Prefs::SetString(kProgressKey, GStateSerializer::Write(episodes)); }
+void GameManager::SaveProgress() const { SettingsKeys::GState.Set(GStateSerializer::Write(episodes)); }
 
 float GameManager::GameProgress() const {
   if (episodes.empty()) return 0.0f;

@@ -52,8 +52,6 @@ class GameManager : public fw::Behaviour {
  public:
   static fw::Ref<GameManager> Instance;
 
-  // Settings key of the stored campaign.
-  static constexpr const char* kProgressKey = "GState";
   // Game time, in seconds, between showing the loading panel and loading a level.
   static constexpr float kLevelLoadDelay = 2.0f;
 

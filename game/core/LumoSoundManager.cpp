@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/sdk/LumoLogsManager.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(LumoSoundManager);
 
@@ -113,10 +114,10 @@ void LumoSoundManager::StopButtonSound() {
   if (_audioSourceSFX) _audioSourceSFX->Stop();
 }
 
-bool LumoSoundManager::IsSoundON() const { return fw::Prefs::GetInt(KEY_isSoundON, 1) == 1; }
+bool LumoSoundManager::IsSoundON() const { return SettingsKeys::SoundOn.Get() == 1; }
 
-bool LumoSoundManager::IsMusicON() const { return fw::Prefs::GetInt(KEY_isMusicON, 1) == 1; }
+bool LumoSoundManager::IsMusicON() const { return SettingsKeys::MusicOn.Get() == 1; }
 
-void LumoSoundManager::SetSoundValue(int value) { fw::Prefs::SetInt(KEY_isSoundON, value); }
+void LumoSoundManager::SetSoundValue(int value) { SettingsKeys::SoundOn.Set(value); }
 
-void LumoSoundManager::SetMusicValue(int value) { fw::Prefs::SetInt(KEY_isMusicON, value); }
+void LumoSoundManager::SetMusicValue(int value) { SettingsKeys::MusicOn.Set(value); }

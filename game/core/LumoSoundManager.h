@@ -29,12 +29,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/SoundType.h"
+#include "game/core/SettingsKeys.h"
 
 class LumoSoundManager : public fw::Behaviour {
  public:
   // Settings-store keys of the two switches.
-  static constexpr const char* KEY_isSoundON = "isSoundON";
-  static constexpr const char* KEY_isMusicON = "isMusicON";
+  static constexpr const char* KEY_isSoundON = SettingsKeys::SoundOn.key;
+  static constexpr const char* KEY_isMusicON = SettingsKeys::MusicOn.key;
 
   // Debug-log texts of an empty music or effect slot.
   static constexpr const char* kMusicMissing = "Music File not found or name mismatch, Add in Array of SoundManager";

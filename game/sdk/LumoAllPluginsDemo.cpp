@@ -138,7 +138,7 @@ void LumoAllPluginsDemo::ShowCrossPromoiconsWithXButton() {
 void LumoAllPluginsDemo::reward(const std::string& adState, const std::string& /*adTag*/) {
   if (adState != LumoAdsManager::kRewardState) return;
   fw::Log::Info("You got 100 coins reward");
-  const int total = fw::Prefs::GetInt(kCoinsKey, 0) + 100;
-  fw::Prefs::SetInt(kCoinsKey, total);
+  const int total = kTotalCoins.Get() + 100;
+  kTotalCoins.Set(total);
   if (totalCoins) totalCoins->set_text("Total Coins: " + std::to_string(total));
 }

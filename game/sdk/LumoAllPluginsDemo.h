@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/prefs/Setting.h"
 
 namespace fw::ui {
 class Text;
@@ -22,8 +23,8 @@ class Text;
 
 class LumoAllPluginsDemo : public fw::Behaviour {
  public:
-  // Settings-store int of the coins the screen has granted; default 0.
-  static constexpr const char* kCoinsKey = "totalcoins";
+  // The coins the screen has granted (not the game's balance).
+  static constexpr fw::Setting<int> kTotalCoins{"totalcoins", 0, "coin counter of the services test screen only"};
 
   fw::Ref<fw::ui::Text> totalCoins;
   fw::Ref<fw::GameObject> buttons;
@@ -56,7 +57,7 @@ class LumoAllPluginsDemo : public fw::Behaviour {
   void ShowCrossPromoiconsWithXButton();
 
   // On "incentivized_result_complete": "You got 100 coins reward" to the engine log,
-  // 100 more coins under kCoinsKey, and the label "Total Coins: " + the new total.
+  // 100 more coins under kTotalCoins, and the label "Total Coins: " + the new total.
   void reward(const std::string& adState, const std::string& adTag);
 
  private:

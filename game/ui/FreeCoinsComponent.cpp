@@ -8,6 +8,7 @@
 #include "game/sdk/LumoAnalyticsManager.h"
 #include "game/ui/ShopWidget.h"
 #include "game/ui/TopBarWidget.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(FreeCoinsComponent);
 
@@ -44,7 +45,7 @@ void FreeCoinsComponent::WatchVideo() {
 void FreeCoinsComponent::OnVideoResult(std::uint64_t request, const std::string& adState) {
   if (adState != kRewardComplete || request != pending_) return;
   pending_ = 0;
-  fw::Prefs::SetInt(ShopWidget::kCoinsKey, fw::Prefs::GetInt(ShopWidget::kCoinsKey, 0) + coins);
+  SettingsKeys::Coins.Set(SettingsKeys::Coins.Get() + coins);
   if (TopBarWidget::Instance) TopBarWidget::Instance->Refresh();
   if (LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance())
     analytics->LogEvent(LumoAnalyticsEvent::WatchVideoEarnCoins);

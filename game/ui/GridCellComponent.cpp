@@ -7,6 +7,7 @@
 #include "game/ui/TalentDetialBox.h"
 #include "game/ui/TalentsWidget.h"
 #include "game/ui/UiPosition.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(GridCellComponent);
 
@@ -36,7 +37,7 @@ void GridCellComponent::Refresh() {
   if (talentLevels.empty()) {
     currentLevel = -1;
   } else {
-    const int stored = fw::Prefs::GetInt(LevelKey(), -1);
+    const int stored = SettingsKeys::TalentLevel.Get(LevelKey());
     const int last = static_cast<int>(talentLevels.size()) - 1;
     currentLevel = stored < -1 ? -1 : stored;
     if (currentLevel > last) {
@@ -54,10 +55,9 @@ void GridCellComponent::IncreaseLevel() {
   const int last = static_cast<int>(talentLevels.size()) - 1;
   if (currentLevel < last) {
     ++currentLevel;
-    const int combat = fw::Prefs::GetInt(TalentsWidget::kCombatLevelKey, TalentsWidget::kDefaultCombatLevel);
-    fw::Prefs::SetInt(TalentsWidget::kCombatLevelKey,
-                      combat + talentLevels[static_cast<size_t>(currentLevel)].NextCombatLevelValue);
-    fw::Prefs::SetInt(LevelKey(), currentLevel);
+    SettingsKeys::CombatLevel.Set(SettingsKeys::CombatLevel.Get() +
+                                  talentLevels[static_cast<size_t>(currentLevel)].NextCombatLevelValue);
+    SettingsKeys::TalentLevel.Set(LevelKey(), currentLevel);
   }
   fw::Log::Info("Current Level  : " + std::to_string(currentLevel));
   Refresh();

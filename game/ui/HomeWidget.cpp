@@ -14,6 +14,7 @@
 #include "game/ui/TalentsWidget.h"
 #include "game/ui/TopBarWidget.h"
 #include "packages/daily_rewards/RewardCalendar.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(HomeWidget);
 
@@ -82,9 +83,9 @@ void HomeWidget::Start() {
     if (MapWidget::Instance) MapWidget::Instance->Hide();
     if (ShopWidget::Instance) ShopWidget::Instance->Hide();
   }
-  if (fw::Prefs::GetInt(kShowDailyBonusKey, 0) == 0) {
+  if (SettingsKeys::ShowDailyBonus.Get() == 0) {
     DailyRewardButtonClicked();
-    fw::Prefs::SetInt(kShowDailyBonusKey, 1);
+    SettingsKeys::ShowDailyBonus.Set(1);
   }
   // Step 4, the cursor lock: the menu never locks the pointer (only a mission's look
   // control does), and the engine offers the game no lock state to release here.

@@ -32,8 +32,6 @@ class HomeWidget : public fw::Behaviour {
  public:
   static fw::Ref<HomeWidget> Instance;
 
-  // Settings key: the daily reward screen has opened by itself once.
-  static constexpr const char* kShowDailyBonusKey = "ShowDailyBonus";
   // GameManager::type of a return that opens the map with the shop over it.
   static constexpr const char* kShopReturnType = "ShopWidget";
 

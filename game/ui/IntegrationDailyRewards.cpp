@@ -6,6 +6,7 @@
 #include "game/ui/TopBarWidget.h"
 #include "game/ui/Weapon.h"
 #include "packages/daily_rewards/RewardCalendar.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(IntegrationDailyRewards);
 
@@ -29,9 +30,9 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   }
   fw::Log::Info("Daily reward: " + reward->unit + " " + std::to_string(reward->reward));
   if (reward->reward == 1) {
-    fw::Prefs::SetString(std::string(Weapon::kOwnedKeyPrefix) + reward->unit, "1");
+    SettingsKeys::WeaponOwned.Set(reward->unit, "1");
   } else {
-    fw::Prefs::SetInt("Coins", fw::Prefs::GetInt("Coins", 0) + reward->reward);
+    SettingsKeys::Coins.Set(SettingsKeys::Coins.Get() + reward->reward);
     if (TopBarWidget::Instance) TopBarWidget::Instance->Refresh();
   }
   fw::Prefs::Save();

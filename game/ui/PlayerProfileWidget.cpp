@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ui/TopBarWidget.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(PlayerProfileWidget);
 
@@ -46,8 +47,8 @@ void PlayerProfileWidget::Hide() {
 }
 
 void PlayerProfileWidget::Refresh() {
-  if (headshotsStats) headshotsStats->set_text(std::to_string(fw::Prefs::GetInt("HeadshotKills", 0)));
-  if (killsStats) killsStats->set_text(std::to_string(fw::Prefs::GetInt("TotalKills", 0)));
+  if (headshotsStats) headshotsStats->set_text(std::to_string(SettingsKeys::HeadshotKills.Get()));
+  if (killsStats) killsStats->set_text(std::to_string(SettingsKeys::TotalKills.Get()));
 }
 
 void PlayerProfileWidget::BackButtonClickHandler() { Hide(); }

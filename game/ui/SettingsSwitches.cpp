@@ -4,26 +4,27 @@
 #include "game/core/GameConfiguration.h"
 #include "game/core/LumoSoundManager.h"
 #include "game/core/NumberText.h"
+#include "game/core/SettingsKeys.h"
 
 namespace {
 std::string Label(const char* prefix, bool on) { return std::string(prefix) + (on ? "On" : "Off"); }
 
 // Stores the flipped value; returns it.
-bool Flip(const char* key) {
+bool Flip(const fw::Setting<std::string>& key) {
   const bool on = !SettingsSwitches::IsOn(key);
-  fw::Prefs::SetString(key, on ? "on" : "off");
+  key.Set(on ? "on" : "off");
   return on;
 }
 }  // namespace
 
-bool SettingsSwitches::IsOn(const char* key) { return fw::Prefs::GetString(key, "on") == "on"; }
+bool SettingsSwitches::IsOn(const fw::Setting<std::string>& key) { return key.Get() == "on"; }
 
-std::string SettingsSwitches::MusicLabel() { return Label("MUSIC: ", IsOn(kMusicKey)); }
-std::string SettingsSwitches::SoundLabel() { return Label("Sound: ", IsOn(kSoundKey)); }
-std::string SettingsSwitches::TargetAssistLabel() { return Label("TargetAssit: ", IsOn(kTargetAssistKey)); }
+std::string SettingsSwitches::MusicLabel() { return Label("MUSIC: ", IsOn(SettingsKeys::MusicSwitch)); }
+std::string SettingsSwitches::SoundLabel() { return Label("Sound: ", IsOn(SettingsKeys::SoundSwitch)); }
+std::string SettingsSwitches::TargetAssistLabel() { return Label("TargetAssit: ", IsOn(SettingsKeys::TargetAssitSwitch)); }
 
 std::string SettingsSwitches::FlipMusic() {
-  const bool on = Flip(kMusicKey);
+  const bool on = Flip(SettingsKeys::MusicSwitch);
   if (LumoSoundManager* sound = LumoSoundManager::instance.Get()) {
     sound->SetMusicValue(on ? 1 : 0);
     if (!on) {
@@ -36,20 +37,20 @@ std::string SettingsSwitches::FlipMusic() {
 }
 
 std::string SettingsSwitches::FlipSound() {
-  const bool on = Flip(kSoundKey);
+  const bool on = Flip(SettingsKeys::SoundSwitch);
   if (LumoSoundManager::instance) LumoSoundManager::instance->SetSoundValue(on ? 1 : 0);
   return SoundLabel();
 }
 
 std::string SettingsSwitches::FlipTargetAssist() {
-  const bool on = Flip(kTargetAssistKey);
+  const bool on = Flip(SettingsKeys::TargetAssitSwitch);
   GameConfiguration::SetTargetAssist(on ? 1 : 0);
   return TargetAssistLabel();
 }
 
-float SettingsSwitches::Sensitivity() { return fw::Prefs::GetFloat(kSensitivityKey, kDefaultSensitivity); }
+float SettingsSwitches::Sensitivity() { return SettingsKeys::Sensitivity.Get(); }
 
-void SettingsSwitches::SetSensitivity(float value) { fw::Prefs::SetFloat(kSensitivityKey, value); }
+void SettingsSwitches::SetSensitivity(float value) { SettingsKeys::Sensitivity.Set(value); }
 
 std::string SettingsSwitches::SensitivityLabel(float value) {
   std::string label = "X";  // appended, not "X" + text: g++ 12 warns falsely on that at -O3

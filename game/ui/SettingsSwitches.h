@@ -12,17 +12,14 @@
 // Sound-manager steps are skipped when there is no manager. Main thread only.
 #include <string>
 
+#include "engine/prefs/Setting.h"
+
 class SettingsSwitches {
  public:
   SettingsSwitches() = delete;
 
-  static constexpr const char* kMusicKey = "Music";
-  static constexpr const char* kSoundKey = "Sound";
-  static constexpr const char* kTargetAssistKey = "TargetAssit";
-  static constexpr const char* kSensitivityKey = "Sensitivity";
-  static constexpr float kDefaultSensitivity = 0.75f;
-
-  static bool IsOn(const char* key);
+  // Whether a switch (SettingsKeys::MusicSwitch, SoundSwitch, TargetAssitSwitch) is "on".
+  static bool IsOn(const fw::Setting<std::string>& key);
 
   // The labels as the screens show them ("MUSIC: On", "Sound: Off", "TargetAssit: On").
   static std::string MusicLabel();

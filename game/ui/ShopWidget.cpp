@@ -12,6 +12,7 @@
 #include "game/ui/HomeWidget.h"
 #include "game/ui/InfoPanelWidget.h"
 #include "game/ui/TopBarWidget.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(ShopWidget);
 
@@ -85,10 +86,10 @@ void ShopWidget::Hide() {
 // Cells -------------------------------------------------------------------------------
 
 void ShopWidget::InitializeWeapons(int gunIndex) {
-  if (fw::Prefs::GetInt(Constants::ISFIRSTPLAY, 0) == 0) {
+  if (SettingsKeys::FirstPlay.Get() == 0) {
     for (size_t i = 0; i < weapons.size(); ++i)
-      if (weapons[i]) fw::Prefs::SetString(Weapon::kOwnedKeyPrefix + weapons[i]->Id, i == 0 ? "1" : "0");
-    fw::Prefs::SetInt(Constants::ISFIRSTPLAY, 1);
+      if (weapons[i]) SettingsKeys::WeaponOwned.Set(weapons[i]->Id, i == 0 ? "1" : "0");
+    SettingsKeys::FirstPlay.Set(1);
   }
   if (BackButton) {
     BackButton->onClick.ReplaceListeners(this, [this] { BackButtonClickHandler(); });
@@ -160,10 +161,10 @@ void ShopWidget::GunButonClicked(WeaponCell* weaponCell) {
 void ShopWidget::BuyButtonClicked() {
   PlaySound(SoundType::ButtonClick);
   if (!weapon) return;
-  const int coins = fw::Prefs::GetInt(kCoinsKey, 0);
+  const int coins = SettingsKeys::Coins.Get();
   if (coins >= weapon->softCost) {
-    fw::Prefs::SetInt(kCoinsKey, coins - weapon->softCost);
-    fw::Prefs::SetString(Weapon::kOwnedKeyPrefix + currentWeaponId, "1");
+    SettingsKeys::Coins.Set(coins - weapon->softCost);
+    SettingsKeys::WeaponOwned.Set(currentWeaponId, "1");
     if (TopBarWidget::Instance) TopBarWidget::Instance->Refresh();
     InitializeWeapons(weapon->index);
   } else if (InfoPanelWidget::Instance) {
@@ -178,8 +179,8 @@ void ShopWidget::BuyButtonClicked() {
 
 void ShopWidget::EquipGun() {
   if (!weapon) return;
-  fw::Prefs::SetString(Weapon::kCurrentWeaponKey, currentWeaponId);
-  fw::Prefs::SetInt(Weapon::kGameGunIndexKey, weapon->Gameindex);
+  SettingsKeys::CurrentWeapon.Set(currentWeaponId);
+  SettingsKeys::GameGunIndex.Set(weapon->Gameindex);
   InitializeWeapons(weapon->index);
   PlaySound(SoundType::ButtonClick);
 }

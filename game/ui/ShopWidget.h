@@ -33,8 +33,7 @@ class ShopWidget : public fw::Behaviour {
  public:
   static fw::Ref<ShopWidget> Instance;
 
-  // Settings key of the coin balance, and the texts of the action button and panel.
-  static constexpr const char* kCoinsKey = "Coins";
+  // The texts of the action button and panel.
   static constexpr const char* kEquipedText = "Equiped";
   static constexpr const char* kEquipText = "Equip";
   static constexpr const char* kNotEnoughCoinsText = "You do not have enough coins";

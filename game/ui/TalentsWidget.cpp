@@ -9,6 +9,7 @@
 #include "game/core/LumoSoundManager.h"
 #include "game/ui/TopBarWidget.h"
 #include "game/ui/UiPosition.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(TalentsWidget);
 
@@ -64,11 +65,11 @@ void TalentsWidget::Hide() {
 }
 
 void TalentsWidget::Refresh() {
-  const int u = fw::Prefs::GetInt(kUpgradedTimeKey, 0);
+  const int u = SettingsKeys::UpgradedTime.Get();
   if (numTimeUpgradedText) numTimeUpgradedText->set_text("Upgraded " + std::to_string(u) + " times");
   if (combatLevelText)
     combatLevelText->set_text("COMBAT LEVEL\n" +
-                              std::to_string(fw::Prefs::GetInt(kCombatLevelKey, kDefaultCombatLevel)));
+                              std::to_string(SettingsKeys::CombatLevel.Get()));
   if (upgradeCostText) {
     if (UpgradeCosts.empty()) {
       upgradeCostText->set_text("");
@@ -111,6 +112,6 @@ fw::Routine TalentsWidget::RandomSelection() {
   }
   showHighlight(false);
   if (r >= 0 && talentsList[static_cast<size_t>(r)]) talentsList[static_cast<size_t>(r)]->IncreaseLevel();
-  fw::Prefs::SetInt(kUpgradedTimeKey, fw::Prefs::GetInt(kUpgradedTimeKey, 0) + 1);
+  SettingsKeys::UpgradedTime.Set(SettingsKeys::UpgradedTime.Get() + 1);
   Refresh();
 }

@@ -34,11 +34,6 @@ class TalentsWidget : public fw::Behaviour {
  public:
   static fw::Ref<TalentsWidget> Instance;
 
-  // Settings-store keys.
-  static constexpr const char* kUpgradedTimeKey = "UpgradedTime";
-  static constexpr const char* kCombatLevelKey = "CombatLevel";
-  static constexpr int kDefaultCombatLevel = 5;
-
   // Scene data.
   fw::Ref<fw::GameObject> talentsWidget;  // the screen's root
   std::vector<fw::Ref<GridCellComponent>> talentsList;

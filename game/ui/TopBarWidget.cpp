@@ -13,6 +13,7 @@
 #include "game/ui/PlayerProfileWidget.h"
 #include "game/ui/RankingWidget.h"
 #include "game/ui/SettingsWidget.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(TopBarWidget);
 
@@ -112,7 +113,7 @@ void TopBarWidget::Hide() {
 }
 
 void TopBarWidget::Refresh() {
-  if (coinsText) coinsText->set_text(std::to_string(fw::Prefs::GetInt("Coins", 0)));
+  if (coinsText) coinsText->set_text(std::to_string(SettingsKeys::Coins.Get()));
 }
 
 // Buttons -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/SettingsKeys.h"
 
 namespace {
 // Game pictures named by resource path ("WeaponIcons/AK47") live under this folder of
@@ -33,9 +34,9 @@ std::shared_ptr<Weapon> Weapon::Load(const std::string& assetPath) {
 
 std::string Weapon::IconPath() const { return std::string(kPictureFolder) + "WeaponIcons/" + Id; }
 
-bool Weapon::IsOwned() const { return fw::Prefs::GetString(kOwnedKeyPrefix + Id, "0") == "1"; }
+bool Weapon::IsOwned() const { return SettingsKeys::WeaponOwned.Get(Id) == "1"; }
 
-bool Weapon::IsEquipped() const { return fw::Prefs::GetString(kCurrentWeaponKey, kDefaultWeaponId) == Id; }
+bool Weapon::IsEquipped() const { return SettingsKeys::CurrentWeapon.Get() == Id; }
 
 const char* Weapon::TypeName(WeaponType type) {
   switch (type) {

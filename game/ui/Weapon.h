@@ -31,10 +31,6 @@ struct Mods {
 
 class Weapon {
  public:
-  static constexpr const char* kOwnedKeyPrefix = "IsLocked";
-  static constexpr const char* kCurrentWeaponKey = "CurrentWeapon";
-  static constexpr const char* kDefaultWeaponId = "AK47";
-  static constexpr const char* kGameGunIndexKey = "GameGunIndex";
   static constexpr int kNumberOfTypes = 4;
 
   // The asset's own name: its file name without folder and extension ("AK47" for

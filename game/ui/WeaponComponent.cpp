@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/UIManager.h"
 #include "kit/IWeaponInventory.h"
+#include "game/core/SettingsKeys.h"
 
 FW_COMPONENT(WeaponComponent);
 
@@ -42,7 +43,7 @@ void WeaponComponent::SelectWeapon() {
     if (auto* inventory = UIManager::Instance->playerWeapons->GetComponent<fw::IWeaponInventory>())
       inventory->SetWeapon(selected->Gameindex);
   }
-  fw::Prefs::SetString(Weapon::kCurrentWeaponKey, selected->Id);
+  SettingsKeys::CurrentWeapon.Set(selected->Id);
   OnGunSelectionChanged.Invoke(*selected);
 }
 

@@ -43,7 +43,7 @@ TEST_F(ProfileTest, AWeaponOwnedSinceTheLastShowIsShownUnlocked) {
   EXPECT_TRUE(m4->LockedGo->activeSelf());
   p.Hide();
   Frames(1);
-  fw::Prefs::SetString(std::string(Weapon::kOwnedKeyPrefix) + "M4", "1");  // won from the daily reward
+  fw::Prefs::SetString("IsLockedM4", "1");  // won from the daily reward
   p.Show();
   Frames(1);
   EXPECT_FALSE(m4->LockedGo->activeSelf());
