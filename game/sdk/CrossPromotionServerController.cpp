@@ -177,7 +177,8 @@ fw::Routine CrossPromotionServerController::PictureRoutine(PictureKind kind, std
     }
     const glm::ivec2 kept = fw::ImageScaler::FitSize(width, height, largest);
     const std::size_t bytes = CrossPromoPictureBudget::BytesOf(kept.x, kept.y);
-    if (!budget.Reserve(bytes)) {
+    CrossPromoPictureBudget::Reservation room = budget.Reserve(bytes);
+    if (!room) {
       logs.DebugLog(this, std::string(errorText) + "picture memory budget of " + std::to_string(budget.Limit() >> 20) +
                               " MiB used up, " + package + " dropped");
       continue;
@@ -187,11 +188,11 @@ fw::Routine CrossPromotionServerController::PictureRoutine(PictureKind kind, std
         fw::ImageDecodeQueue::Decode(request->TakeBody(), fw::ImageLimits::Downloaded(), largest);
     co_await AwaitDecode(job);
     if (!job->Succeeded()) {
-      budget.Cancel(bytes);
+      room.Cancel();
       logs.DebugLog(this, errorText + job->Error());
       continue;
     }
-    apps.emplace_back(storeBaseURL + package, budget.Keep(job->TakeImage(), bytes), package);
+    apps.emplace_back(storeBaseURL + package, budget.Keep(job->TakeImage(), std::move(room)), package);
   }
   if (!apps.empty()) loaded->Invoke(apps);
 }

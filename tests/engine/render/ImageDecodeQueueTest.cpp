@@ -66,6 +66,9 @@ TEST(ImageDecodeQueueTest, DecodesAndShrinksOffTheCallingThread) {
                                     height, error));
 
   // Held: the job waits, and one dropped while waiting is skipped.
+  struct Release {
+    ~Release() { ImageDecodeQueue::Hold(false); }
+  } release;  // also when an assertion ends the test early
   ImageDecodeQueue::Hold(true);
   std::shared_ptr<ImageDecodeJob> good = ImageDecodeQueue::Decode(png, ImageLimits::Downloaded(), {100, 0});
   std::shared_ptr<ImageDecodeJob> bad = ImageDecodeQueue::Decode(junk, ImageLimits::Downloaded());

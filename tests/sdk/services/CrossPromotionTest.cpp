@@ -235,18 +235,37 @@ TEST_F(CrossPromotionTest, FiftyAppsOfLargePicturesStayWithinThePictureBudget) {
 
 TEST_F(CrossPromotionTest, PictureBudgetCountsReservationsAndKeptCopies) {
   CrossPromoPictureBudget budget(1000);
-  EXPECT_TRUE(budget.Reserve(600));
+  CrossPromoPictureBudget::Reservation first = budget.Reserve(600);
+  EXPECT_TRUE(first);
   EXPECT_FALSE(budget.Reserve(401)) << "beyond the limit";
-  EXPECT_TRUE(budget.Reserve(400));
-  budget.Cancel(400);
+  {
+    CrossPromoPictureBudget::Reservation second = budget.Reserve(400);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(budget.Used(), 1000u);
+  }
+  EXPECT_EQ(budget.Used(), 600u) << "a reservation dropped unkept is given back";
   EXPECT_FALSE(budget.Reserve(std::size_t(-1))) << "no overflow";
-  std::shared_ptr<const Image> picture = budget.Keep(Image::Filled(10, 10, {1, 2, 3, 255}), 600);
+  std::shared_ptr<const Image> picture = budget.Keep(Image::Filled(10, 10, {1, 2, 3, 255}), std::move(first));
   EXPECT_EQ(budget.Used(), 400u) << "the count follows the real size";
   std::shared_ptr<const Image> shared = picture;
   picture.reset();
   EXPECT_EQ(budget.Used(), 400u);
   shared.reset();
   EXPECT_EQ(budget.Used(), 0u) << "freed with its last holder";
+}
+
+TEST_F(CrossPromotionTest, DestroyedWhileDecodingGivesItsReservationsBack) {
+  ServeList(R"({"ShooterGroup": ["com.maker.alpha", "com.maker.beta"]})");
+  ServeApp("com.maker.alpha", {255, 0, 0, 255});
+  ServeApp("com.maker.beta", {0, 255, 0, 255});
+  ImageDecodeQueue::Hold(true);
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return ImageDecodeQueue::Pending() == 3; }));
+  EXPECT_GT(CrossPromoPictureBudget::Shared().Used(), 0u);
+  Object::DestroyImmediate(services->transform()->parent()->gameObject());
+  Frames(1);
+  EXPECT_EQ(CrossPromoPictureBudget::Shared().Used(), 0u);
+  ImageDecodeQueue::Hold(false);
 }
 
 TEST_F(CrossPromotionTest, BannerAndIconsRotateEveryFiveSecondsOfRealTime) {
