@@ -82,7 +82,9 @@ nlohmann::json Assets::ReadJson(const std::string& relative) {
   }
   try {
     return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // parse_error, and out_of_range for a number too large for a double ("1e999"),
+    // found by fuzz_build_json and fuzz_data_files.
     throw DataError(relative, "", std::string("valid JSON (") + e.what() + ")");
   }
 }

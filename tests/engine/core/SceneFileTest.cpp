@@ -297,6 +297,8 @@ TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
   };
   std::vector<Case> cases = {
       {"not JSON", "{\"objects\": [", "/", "valid JSON"},
+      // A number no double holds: the JSON library throws another kind of exception.
+      {"number overflow", R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0, 0]}}]})", "/", "valid JSON"},
       {"no objects", "{\"things\": []}", "/things", "objects"},
       {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "/objects/0/components/0/type", "\"Nope\" is not registered"},
