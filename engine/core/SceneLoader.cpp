@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/PrefabStore.h"
 #include "engine/core/Scene.h"
@@ -232,8 +233,14 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
     }
   }
   Json doc = Assets::ReadJson(prefabPath);
+  cx.chain.push_back(prefabPath);
+  try {
+    JsonDepth::Check(doc, prefabPath, kMaxJsonDepth);
+  } catch (const DataError& e) {
+    cx.Fail(e.file(), e.jsonPath(), e.expected());
+  }
   if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
-    throw DataError(prefabPath, "", "an object with \"object\"" + cx.Chain());
+    cx.Fail(prefabPath, "", "an object with \"object\"");
   // The placement's own keys win over the prefab root's.
   auto rootJson = std::make_shared<Json>(std::move(doc["object"]));
   const std::string fileRootName =
@@ -242,7 +249,6 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
     if (j.contains(key)) (*rootJson)[key] = j[key];
   keptDocs_.push_back(rootJson);
   auto prefabScope = std::make_shared<FileResolver>();
-  cx.chain.push_back(prefabPath);
   GameObject* root = BuildObject(*rootJson, prefabPath, "/object", cx, parent, prefabScope);
   cx.chain.pop_back();
   prefabScope->roots.push_back(root);
@@ -288,6 +294,7 @@ void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& fi
 }
 
 void SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& file) {
+  JsonDepth::Check(doc, file, kMaxJsonDepth);
   if (!doc.is_object()) throw DataError(file, "", "an object with \"objects\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects") throw DataError(file, "/" + it.key(), "only the key \"objects\"");
@@ -296,6 +303,7 @@ void SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
 }
 
 GameObject* SceneLoader::BuildPrefab(Scene& scene, const Json& doc, const std::string& file) {
+  JsonDepth::Check(doc, file, kMaxJsonDepth);
   if (!doc.is_object() || !doc.contains("object")) throw DataError(file, "", "an object with \"object\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "object") throw DataError(file, "/" + it.key(), "only the key \"object\"");

@@ -22,8 +22,8 @@
 // prefab, or null. The whole file is built and checked before anything is handed to
 // the scene; errors throw DataError.
 //
-// Bounds (a clear error, before going deeper): objects nested at most kMaxObjectDepth
-// deep, prefabs placed inside each other at most kMaxPrefabNesting deep, and at most
+// Bounds (a clear error, before going deeper): files nested at most kMaxJsonDepth
+// JSON levels, objects nested at most kMaxObjectDepth deep, prefabs placed inside each other at most kMaxPrefabNesting deep, and at most
 // kMaxObjects objects built by one load; errors inside placed prefabs name the chain of
 // files that placed them.
 #include <memory>
@@ -44,6 +44,9 @@ class SceneLoader {
   static constexpr int kMaxObjectDepth = 64;
   static constexpr int kMaxPrefabNesting = 16;
   static constexpr size_t kMaxObjects = 50000;
+  // JSON levels of one scene or prefab file: room for objects kMaxObjectDepth deep
+  // (two levels each) and their fields. Checked before anything walks the document.
+  static constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + 32;
 
   // Builds the file's objects into `scene` (which must not be live yet).
   static void BuildScene(Scene& scene, const nlohmann::json& doc, const std::string& file);

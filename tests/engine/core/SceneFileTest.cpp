@@ -224,22 +224,43 @@ TEST(SceneFileTest, NestingAndFanOutAreBoundedWithOneClearError) {
     std::string file, expected;              // "" expected: the scene loads
   };
   const auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const std::vector<Case> cases = {
       {"64 objects deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(63))); }, "", ""},
       {"65 objects deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(64))); },
        "scenes/bad.json", "objects nested at most 64 deep"},
       {"children 20,000 deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", scene(Nested(20000))); },
-       "scenes/bad.json", "objects nested at most 64 deep"},
+       "scenes/bad.json", "at most 160 levels of nested arrays and objects"},
       {"a prefab 20,000 deep",
        [&](SceneFiles& f) {
          f.Write("prefabs/Deep.json", R"({"object": )" + Nested(20000) + "}");
          f.Write("scenes/bad.json", scene(R"({"name": "Root", "children": [{"prefab": "prefabs/Deep.json"}]})"));
        },
+       "prefabs/Deep.json", "at most 160 levels of nested arrays and objects (placed through scenes/bad.json → prefabs/Deep.json)"},
+      {"a prefab 65 objects deep",
+       [&](SceneFiles& f) {
+         f.Write("prefabs/Deep.json", R"({"object": )" + Nested(60) + "}");
+         f.Write("scenes/bad.json", scene(Nested(4).replace(Nested(4).find(R"({"name": "Leaf"})"), 16, R"({"prefab": "prefabs/Deep.json"})")));
+       },
        "prefabs/Deep.json", "objects nested at most 64 deep (placed through scenes/bad.json → prefabs/Deep.json)"},
-      {"extra children 20,000 deep on a placement",
+      {"a field value 200,000 deep", [&](SceneFiles& f) { f.Write("scenes/bad.json", TunedScene(R"({"size": )" + deep + "}")); },
+       "scenes/bad.json", "at most 160 levels"},
+      {"an override 200,000 deep",
+       [&](SceneFiles& f) {
+         f.Write("prefabs/Spawn.json", kSpawnPrefab);
+         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/Spawn.json", "components": [{"type": "Tuned", "fields": {"size": )" + deep + "}}]}"));
+       },
+       "scenes/bad.json", "at most 160 levels"},
+      {"a referred prefab with a value 200,000 deep",
+       [&](SceneFiles& f) {
+         f.Write("prefabs/DeepValue.json", R"({"object": {"name": "V", "components": [{"type": "Tuned", "fields": {"size": )" + deep + "}}]}}");
+         f.Write("scenes/bad.json", scene(R"({"name": "A", "components": [{"type": "Spawnerish", "fields": {"prefab": {"prefab": "prefabs/DeepValue.json"}}}]})"));
+       },
+       "prefabs/DeepValue.json", "at most 160 levels"},
+      {"extra children 70 deep on a placement",
        [&](SceneFiles& f) {
          f.Write("prefabs/Leaf.json", R"({"object": {"name": "Leaf"}})");
-         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/Leaf.json", "children": [)" + Nested(20000) + "]}"));
+         f.Write("scenes/bad.json", scene(R"({"prefab": "prefabs/Leaf.json", "children": [)" + Nested(70) + "]}"));
        },
        "scenes/bad.json", "objects nested at most 64 deep"},
       {"12 prefabs each placing the next 4 times",
@@ -319,6 +340,13 @@ TEST(SceneFileTest, BrokenFilesAreReportedWithFileAndPathAndChangeNothing) {
       {"layer 2^63", R"({"objects": [{"name": "A", "layer": 9223372036854775808}]})", "/objects/0/layer", "0..31"},
       {"layer -2^63", R"({"objects": [{"name": "A", "layer": -9223372036854775808}]})", "/objects/0/layer", "0..31"},
       {"layer 2^32", R"({"objects": [{"name": "A", "layer": 4294967296}]})", "/objects/0/layer", "0..31"},
+      // The UI label's own fields.
+      {"font size 2^40", R"({"objects": [{"name": "A", "components": [{"type": "Text", "fields": {"fontSize": 1099511627776}}]}]})",
+       "/objects/0/components/0/fields/fontSize", "an integer from -2147483648 to 2147483647"},
+      {"alignment 12345", R"({"objects": [{"name": "A", "components": [{"type": "Text", "fields": {"alignment": 12345}}]}]})",
+       "/objects/0/components/0/fields/alignment", "one of the enumeration's values (0, 1, 2, 3, 4, 5, 6, 7, 8)"},
+      {"alignment -7", R"({"objects": [{"name": "A", "components": [{"type": "Text", "fields": {"alignment": -7}}]}]})",
+       "/objects/0/components/0/fields/alignment", "one of the enumeration's values"},
   };
   // Fields of Tuned: {fields, JSON path below fields/, part of what was expected}.
   const std::vector<std::array<std::string, 3>> fieldCases = {
