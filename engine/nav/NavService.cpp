@@ -1,9 +1,42 @@
 #include "engine/nav/NavService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/PhysicsDebugView.h"
 
 namespace fw {
+
+NavService::NavService() {
+  JoinDebugView();
+  viewIsOlder_ = view_ != nullptr;
+}
+
+NavService::~NavService() {
+  // A view made after this service is gone already (services go newest first).
+  if (view_ && viewIsOlder_) view_->RemovePathSource(this);
+}
+
+void NavService::JoinDebugView() {
+  if (view_ || !Engine::HasCurrent()) return;
+  view_ = Engine::Current().FindService<PhysicsDebugView>();
+  if (view_) view_->AddPathSource(this);
+}
+
+void NavService::AppendPathSegments(std::vector<glm::vec3>& segments) const {
+  const glm::vec3 lift(0, 0.05f, 0);
+  for (const NavAgent* a : agents_) {
+    if (!a || !a->hasPath()) continue;
+    const auto& c = a->pathCorners();
+    glm::vec3 from = a->transform()->position();
+    for (size_t i = static_cast<size_t>(a->nextCorner()); i < c.size(); ++i) {
+      segments.push_back(from + lift);
+      segments.push_back(c[i] + lift);
+      from = c[i];
+    }
+  }
+}
 
 void NavService::Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings) {
   grid_.Bake(shapes, settings);
@@ -37,6 +70,7 @@ void NavService::Remove(NavAgent* a) {
 }
 
 void NavService::Update() {
+  JoinDebugView();
   const float dt = Time::deltaTime();
   if (dt <= 0 || grid_.empty()) return;
   updating_ = true;

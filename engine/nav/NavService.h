@@ -7,13 +7,21 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/nav/NavGrid.h"
+#include "engine/physics/DebugPathSource.h"
 
 namespace fw {
 
 class NavAgent;
 
-class NavService : public EngineService {
+class PhysicsDebugView;
+
+// Its agents' paths show in the physics debug view (--physics-debug) as a
+// DebugPathSource: joined to a view made before it at once, to a later one on the
+// first update after that view exists.
+class NavService : public EngineService, public DebugPathSource {
  public:
+  NavService();
+  ~NavService() override;
   int Order() const override { return ServiceOrder::kNavigation; }
   void Update() override;
 
@@ -29,9 +37,16 @@ class NavService : public EngineService {
   // Every enabled agent that has a path, with its corners (start first) and the corner
   // it walks to: what a debug view draws.
   void ForEachPath(const std::function<void(const NavAgent&, const std::vector<glm::vec3>&, int next)>& f) const;
+  // From each agent's feet to its next corner and on along its path, a little above
+  // the ground.
+  void AppendPathSegments(std::vector<glm::vec3>& segments) const override;
 
  private:
+  void JoinDebugView();
+
   NavGrid grid_;
+  PhysicsDebugView* view_ = nullptr;
+  bool viewIsOlder_ = false;  // torn down after this service: leave it on the way out
   std::vector<NavAgent*> agents_;  // null where one left during an update
   int live_ = 0;
   bool updating_ = false;

@@ -7,8 +7,8 @@ humanoid ragdoll prefab it drops (assets/prefabs/physics/Ragdoll.json).
 The scene: a 30 x 30 m floor, two ramps (15 and 35 degrees), a flight of 0.2 m steps,
 two stacks of crates, a trigger volume that logs enter and leave, a capsule walked by
 the keyboard through the touch-controls names (W A S D, space jumps, C crouches), a
-ragdoll dropped two seconds after the start and another on "Use" (F), and walls for
-navigation. Space: +x right, +y up, +z forward; the camera looks down the +z axis.
+ragdoll dropped two seconds after the start and another on "Use" (F), and walls with a
+gap that two patrolling navigation agents walk through. Space: +x right, +y up, +z forward; the camera looks down the +z axis.
 """
 import json
 import math
@@ -148,6 +148,14 @@ def scene():
                                    comp("SandboxWalker", speed=3.0)],
                        children=[obj("Mesh", (0, 0.9, 0), scale=(s, 0.9, s),
                                      components=[comp("MeshRenderer", primitive="capsule", color=[0.2, 0.75, 0.9, 1])])]))
+    # Navigation: the grid baked from the static colliders at load (the floor, ramps,
+    # steps and walls are ground; crates are bodies, not part of it), and two agents
+    # patrolling across Wall B's line, both through the gap, in opposite directions.
+    objects.append(obj("Navigation", components=[comp("NavSurface", groundLayers=["Default"])]))
+    for name, a, b in (("Agent 1", (-1, 0, 9), (-6, 0, 4.6)), ("Agent 2", (-6, 0, 9), (-1, 0, 4.6))):
+        objects.append({"prefab": "prefabs/nav/Agent.json", "name": name,
+                        "transform": {"position": list(a)},
+                        "components": [{"type": "NavPatrol", "fields": {"points": [list(b), list(a)], "wait": 0.5}}]})
     objects.append(obj("Ragdoll Drop", (8, 3, -3), components=[
         comp("SandboxRagdollDropper", ragdoll={"prefab": "prefabs/physics/Ragdoll.json"}, dropAfter=0.5)]))
     return {"objects": objects}

@@ -14,6 +14,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavPatrol.h"
 #include "engine/nav/NavService.h"
+#include "engine/physics/PhysicsDebugView.h"
 
 namespace fw::test {
 namespace {
@@ -186,6 +187,38 @@ TEST(NavPatrolTest, WalksItsPointsInTurnWaitingAtEach) {
   // waits, and comes back: 0 → 1 → 0 → 1 … within 24 s.
   EXPECT_GE(targets.size(), 4u);
   for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(targets[i], static_cast<int>(i % 2));
+}
+
+}  // namespace
+}  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+// The physics debug view draws each agent's way on: feet to next corner, then the legs.
+TEST(NavDebugPathsTest, PathsShowInThePhysicsDebugView) {
+  for (bool viewFirst : {true, false}) {
+    SCOPED_TRACE(viewFirst ? "view made before the navigation" : "view made after it");
+    Engine engine;
+    if (viewFirst) PhysicsDebugView::Get().set_enabled(true);
+    NavService& nav = engine.Service<NavService>();
+    nav.Bake({Floor(), Wall()});
+    if (!viewFirst) PhysicsDebugView::Get().set_enabled(true);
+    GameObject* g = GameObject::Create("Agent");
+    g->transform()->set_position({-5, 0, 0});
+    NavAgent* a = g->AddComponent<NavAgent>();
+    a->SetDestination({5, 0, 0});
+    engine.Step(kFrame);
+    std::vector<glm::vec3> segments;
+    nav.AppendPathSegments(segments);
+    const size_t legs = a->pathCorners().size() - static_cast<size_t>(a->nextCorner());
+    ASSERT_EQ(segments.size(), 2 * legs);
+    EXPECT_NEAR(segments.front().x, g->transform()->position().x, 1e-5f);
+    EXPECT_NEAR(segments.back().x, 5, 1e-5f);
+    std::vector<DebugLine> lines;
+    PhysicsDebugView::Get().AppendDebugLines(lines);
+    EXPECT_EQ(lines.size(), legs) << "no colliders here: the lines are the path";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // The physics sandbox scene, headless: crates stay stacked, the dropped ragdoll lands
 // joined, the keyboard walks the capsule through the logging trigger and against a
-// wall, "Use" drops another ragdoll, and the debug view draws what the physics sees.
+// wall, "Use" drops another ragdoll, the two agents patrol through the gap between
+// the walls, and the debug view draws what the physics sees.
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavPatrol.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsDebugView.h"
 #include "engine/physics/Ragdoll.h"
@@ -49,6 +56,39 @@ TEST_F(PhysicsSandboxTest, KeyboardWalksTheCapsuleThroughTheTriggerAndAgainstThe
   const glm::vec3 p = walker->transform()->position();
   EXPECT_NEAR(p.z, 6.0f - 0.2f - 0.4f, 0.1f);  // stopped by Wall A
   EXPECT_TRUE(walker->GetComponent<CharacterController>()->isGrounded());
+}
+
+TEST_F(PhysicsSandboxTest, AgentsPatrolThroughTheGapBetweenTheWalls) {
+  GameObject* agents[2] = {Find("Agent 1"), Find("Agent 2")};
+  float closest = 100;
+  int crossings = 0;
+  glm::vec3 last[2] = {agents[0]->transform()->position(), agents[1]->transform()->position()};
+  int turns[2] = {0, 0}, target[2] = {0, 0};
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    Frames(1);
+    for (int i = 0; i < 2; ++i) {
+      const int t = agents[i]->GetComponent<NavPatrol>()->target();
+      turns[i] += t != target[i];
+      target[i] = t;
+    }
+    const glm::vec3 p0 = agents[0]->transform()->position(), p1 = agents[1]->transform()->position();
+    closest = std::min(closest, glm::distance(glm::vec3(p0.x, 0, p0.z), glm::vec3(p1.x, 0, p1.z)));
+    for (int i = 0; i < 2; ++i) {
+      const glm::vec3 p = agents[i]->transform()->position();
+      if ((last[i].z - 6) * (p.z - 6) <= 0 && last[i].z != p.z) {
+        ++crossings;
+        EXPECT_GT(p.x, -3 + 0.3f) << agents[i]->name() << " crossed the walls' line outside the gap";
+        EXPECT_LT(p.x, 1 - 0.3f) << agents[i]->name() << " crossed the walls' line outside the gap";
+      }
+      last[i] = p;
+    }
+  }
+  EXPECT_GT(closest, 0.6f) << "they kept apart passing each other";
+  // About 7.5 m each way at 3 m/s and half a second's wait: there and back in 8 s.
+  EXPECT_EQ(turns[0], 2);
+  EXPECT_EQ(turns[1], 2);
+  EXPECT_GE(crossings, 4);
+  for (GameObject* a : agents) EXPECT_TRUE(a->GetComponent<CharacterController>()->isGrounded()) << a->name();
 }
 
 TEST_F(PhysicsSandboxTest, UseDropsAnotherRagdoll) {
