@@ -104,6 +104,7 @@ glm::vec3 CharacterController::Slide(glm::vec3 pos, const glm::vec3& motion, boo
     }
     const glm::vec3 dir = remaining / len;
     const float travel = std::max(hit.distance - skinWidth, 0.0f);
+    if (hit.distance < skinWidth * 0.5f) recoverNext_ = true;
     pos += dir * travel;
     glm::vec3 n = hit.normal;
     if (n.y >= cosLimit) {
@@ -155,7 +156,11 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   glm::quat rot;
   WorldPose(start, rot);
   w->CharacterMoved(this);
-  glm::vec3 pos = Recover(start);
+  // Every move ends skinWidth clear of what it met, so the push out of overlaps is
+  // needed only after a teleport, a change of size, or a move that ended too close.
+  const bool sameSize = height == placedHeight_ && radius == placedRadius_;
+  glm::vec3 pos = (recoverNext_ || start != placed_ || !sameSize) ? Recover(start) : start;
+  recoverNext_ = false;
 
   CollisionFlags flags = CollisionFlags::None;
   const glm::vec3 horizontal(motion.x, 0.0f, motion.z);
@@ -196,6 +201,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     const float len = glm::length(down);
     const glm::vec3 dir = down / len;
     const float travel = std::max(hit.distance - skinWidth, 0.0f);
+    if (hit.distance < skinWidth * 0.5f) recoverNext_ = true;
     pos += dir * travel;
     if (hit.normal.y >= cosLimit || (hit.normal.y > 0.0f && hit.point.y - footStart <= stepOffset + skinWidth &&
                                      StepEdgeHolds(pos, hit.point, hit.collider, cosLimit))) {
@@ -235,6 +241,10 @@ CollisionFlags CharacterController::SimpleMove(const glm::vec3& speed) {
 void CharacterController::Place(const glm::vec3& capsuleCentre) {
   Transform* t = transform();
   t->set_position(capsuleCentre - t->rotation() * center);
+  glm::quat unused;
+  WorldPose(placed_, unused);
+  placedHeight_ = height;
+  placedRadius_ = radius;
   if (PhysicsWorld* w = native().world) w->CharacterMoved(this);
 }
 

@@ -79,6 +79,10 @@ class CharacterController : public Collider {
   glm::vec3 velocity_{0.0f};
   int pushed_ = 0;
   float gravitySpeed_ = 0.0f;  // SimpleMove's falling speed
+  // Where the last move left the capsule, and at what size.
+  glm::vec3 placed_{0.0f};
+  float placedHeight_ = -1.0f, placedRadius_ = -1.0f;
+  bool recoverNext_ = true;
 };
 
 }  // namespace fw

@@ -14,40 +14,40 @@ void Physics::IgnoreCollision(const Collider* a, const Collider* b, bool ignore)
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) { return W().GetIgnoreCollision(a, b); }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                      std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                      LayerMask layerMask, QueryTriggerInteraction triggers) {
   return W().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                            LayerMask layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
   W().RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
   return out;
 }
 
 int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
-                        float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                        float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
   return W().RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
 }
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                         float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
   return W().SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float radius, LayerMask layerMask,
                                               QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
   W().OverlapSphere(position, radius, out, layerMask, triggers);
   return out;
 }
 
-bool Physics::CheckSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+bool Physics::CheckSphere(const glm::vec3& position, float radius, LayerMask layerMask,
                           QueryTriggerInteraction triggers) {
   return W().CheckSphere(position, radius, layerMask, triggers);
 }
 
-bool Physics::CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, std::uint32_t layerMask,
+bool Physics::CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, LayerMask layerMask,
                            QueryTriggerInteraction triggers) {
   return W().CheckCapsule(point0, point1, radius, layerMask, triggers);
 }

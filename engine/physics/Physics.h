@@ -3,12 +3,13 @@
 // layer rules, gravity and the casts. Every function acts on PhysicsWorld::Get().
 //
 //   RaycastHit hit;
-//   if (Physics::Raycast(eye, forward, &hit, 2.1f, LayerMask::Of(13).value)) Use(hit.collider);
+//   if (Physics::Raycast(eye, forward, &hit, 2.1f, LayerMask::Of(13))) Use(hit.collider);
 //   Physics::IgnoreLayerCollision(8, 13);             // the player walks through NPC parts
 //   Physics::IgnoreCollision(npcCollider, playerCapsule);
 //
 // Casts see no triggers unless asked (QueryTriggerInteraction::Collide); a ray that
-// starts inside a collider does not hit it. Distances in metres; `maxDistance`
+// starts inside a collider does not hit it. Layer masks (LayerMask) convert from
+// 32-bit integers: bit i is layer i. Distances in metres; `maxDistance`
 // defaults to "as far as the world goes".
 #include <cstdint>
 #include <vector>
@@ -33,27 +34,27 @@ class Physics {
   static bool GetIgnoreCollision(const Collider* a, const Collider* b);
 
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit = nullptr,
-                      float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                      float maxDistance = kInfiniteDistance, LayerMask layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   // Nearest first. The returning form allocates; the second reuses `out`.
   static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance = kInfiniteDistance,
-                                            std::uint32_t layerMask = kDefaultRaycastLayers,
+                                            LayerMask layerMask = kDefaultRaycastLayers,
                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
-                        float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+                        float maxDistance = kInfiniteDistance, LayerMask layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                          RaycastHit* hit = nullptr, float maxDistance = kInfiniteDistance,
-                         std::uint32_t layerMask = kDefaultRaycastLayers,
+                         LayerMask layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static std::vector<Collider*> OverlapSphere(const glm::vec3& position, float radius,
-                                              std::uint32_t layerMask = 0xFFFFFFFFu,
+                                              LayerMask layerMask = LayerMask::Everything(),
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-  static bool CheckSphere(const glm::vec3& position, float radius, std::uint32_t layerMask = 0xFFFFFFFFu,
+  static bool CheckSphere(const glm::vec3& position, float radius, LayerMask layerMask = LayerMask::Everything(),
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
-                           std::uint32_t layerMask = 0xFFFFFFFFu,
+                           LayerMask layerMask = LayerMask::Everything(),
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static void SyncTransforms();
 };

@@ -961,6 +961,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::uint32_t mask = 0;
   QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
   std::vector<RaycastHit>* all = nullptr;  // every hit, or only the nearest
+  bool insideChecked = false;
   float length = 0;
   RaycastHit nearest;
 
@@ -972,7 +973,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const int child = o->getUserIndex() == kTagBody ? ChildIndex(r.m_localShapeInfo) : -1;
     Collider* c = ColliderOf(o, child);
     if (!SeesCollider(c, mask, triggers)) return m_closestHitFraction;
-    if (c->ContainsPoint(origin)) return m_closestHitFraction;  // starts inside: not a hit
+    // Starts inside: not a hit (the closed-form tests have checked already).
+    if (!insideChecked && c->ContainsPoint(origin)) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 p = from.lerp(to, r.m_hitFraction);
@@ -992,6 +994,159 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_collisionObject = o;
     FillHit(nearest, c, ToGlm(p), ToGlm(n), r.m_hitFraction * length);
     return r.m_hitFraction;
+  }
+};
+
+// The world's ray traversal with the common shapes tested in closed form: the broadphase
+// finds the candidates, boxes and spheres of standalone colliders are intersected
+// here (a few dozen flops), everything else goes to Bullet's own ray test.
+struct RayTraversal : btBroadphaseRayCallback {
+  RayCallback* result = nullptr;
+  btTransform from, to;
+  btVector3 origin, direction;  // unit
+  float length = 0;
+
+  RayTraversal(RayCallback& r, const btVector3& a, const btVector3& b) : result(&r), origin(a) {
+    from.setIdentity();
+    from.setOrigin(a);
+    to.setIdentity();
+    to.setOrigin(b);
+    direction = (b - a).normalized();
+    length = (b - a).length();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = length;
+  }
+
+  // The ray against one box, sphere or capsule at `t`: false when the shape is none of
+  // those (Bullet's test is needed); otherwise `hit` is the distance along the ray, or
+  // negative for a miss or a start inside, and `normal` the world normal.
+  bool ClosedForm(const btCollisionShape* shape, const btTransform& t, float& hit, btVector3& normal) const {
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+      return false;
+    hit = -1.0f;
+    // In the shape's frame (the basis transposed times the vector).
+    const btVector3 p = (origin - t.getOrigin()) * t.getBasis();
+    const btVector3 d = direction * t.getBasis();
+    btVector3 n(0, 0, 0);
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto* cap = static_cast<const btCapsuleShape*>(shape);
+      const int ax = cap->getUpAxis();
+      const float r = cap->getRadius(), hh = cap->getHalfHeight();
+      btVector3 q(0, 0, 0);
+      q[ax] = std::clamp(p[ax], -hh, hh);
+      if ((p - q).length2() <= r * r) return true;  // starts inside: not a hit
+      float best = BT_LARGE_FLOAT;
+      btVector3 pp = p, dp = d;
+      pp[ax] = 0;
+      dp[ax] = 0;
+      const float a = dp.dot(dp);
+      if (a > 1e-12f) {
+        const float b = pp.dot(dp), c = pp.dot(pp) - r * r, disc = b * b - a * c;
+        if (disc >= 0) {
+          const float s = (-b - std::sqrt(disc)) / a;
+          if (s >= 0 && std::abs(p[ax] + s * d[ax]) <= hh) {
+            best = s;
+            n = (pp + dp * s) / r;
+          }
+        }
+      }
+      for (float side : {1.0f, -1.0f}) {
+        btVector3 centre(0, 0, 0);
+        centre[ax] = side * hh;
+        const btVector3 m = p - centre;
+        const float b = m.dot(d), c = m.dot(m) - r * r, disc = b * b - c;
+        if (disc < 0) continue;
+        const float s = -b - std::sqrt(disc);
+        if (s < 0 || s >= best || (p[ax] + s * d[ax]) * side < hh) continue;
+        best = s;
+        n = (m + d * s) / r;
+      }
+      if (best == BT_LARGE_FLOAT) return true;
+      hit = best;
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+      const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const float b = p.dot(d), c = p.dot(p) - r * r;
+      if (c <= 0) return true;  // starts inside
+      const float disc = b * b - c;
+      if (disc < 0) return true;
+      hit = -b - std::sqrt(disc);
+      n = (p + d * hit) / r;
+    } else {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+      int axis = -1;
+      bool inside = true;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(p[i]) > h[i]) inside = false;
+        if (std::abs(d[i]) < 1e-12f) {
+          if (std::abs(p[i]) > h[i]) return true;
+          continue;
+        }
+        float t0 = (-h[i] - p[i]) / d[i], t1 = (h[i] - p[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+      }
+      if (inside || axis < 0) return true;  // starts inside
+      hit = enter;
+      n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    }
+    normal = t.getBasis() * n;
+    return true;
+  }
+
+  void Report(const btCollisionObject* o, int child, float hit, const btVector3& normal) {
+    if (hit < 0 || hit > length) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, normal, hit / length);
+    result->insideChecked = true;
+    result->addSingleResult(r, true);
+    result->insideChecked = false;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result->m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result->needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    float hit;
+    btVector3 n;
+    bool handled = false;
+    if (o->getUserIndex() == kTagCollider) {
+      handled = ClosedForm(shape, t, hit, n);
+      if (handled) Report(o, -1, hit, n);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      handled = true;
+      for (int i = 0; i < compound->getNumChildShapes() && handled; ++i)
+        handled = handled && compound->getChildShape(i)->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE;
+      if (handled) {
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+          const btTransform ct = t * compound->getChildTransform(i);
+          if (ClosedForm(compound->getChildShape(i), ct, hit, n)) {
+            Report(o, i, hit, n);
+          } else {
+            // One child Bullet must test: the whole body goes to Bullet.
+            handled = false;
+            break;
+          }
+        }
+      }
+    }
+    if (!handled) btCollisionWorld::rayTestSingle(from, to, o, shape, t, *result);
+    if (!result->all) m_lambda_max = length * result->m_closestHitFraction;
+    return true;
   }
 };
 
@@ -1067,7 +1222,7 @@ bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float& maxD
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                           float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                           float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
   glm::vec3 unit;
   if (!PrepareRay(origin, direction, maxDistance, unit)) return false;
   Impl& w = *impl_;
@@ -1076,18 +1231,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + unit * maxDistance);
   cb.origin = origin;
-  cb.mask = layerMask;
+  cb.mask = layerMask.value;
   cb.triggers = triggers;
   cb.length = maxDistance;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  w.world.rayTest(cb.from, cb.to, cb);
+  RayTraversal walk(cb, cb.from, cb.to);
+  w.world.getBroadphase()->rayTest(cb.from, cb.to, walk);
   if (!cb.hasHit()) return false;
   if (hit) *hit = cb.nearest;
   return true;
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
-                             float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                             float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
   out.clear();
   glm::vec3 unit;
   if (!PrepareRay(origin, direction, maxDistance, unit)) return 0;
@@ -1097,18 +1253,19 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + unit * maxDistance);
   cb.origin = origin;
-  cb.mask = layerMask;
+  cb.mask = layerMask.value;
   cb.triggers = triggers;
   cb.length = maxDistance;
   cb.all = &out;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  w.world.rayTest(cb.from, cb.to, cb);
+  RayTraversal walk(cb, cb.from, cb.to);
+  w.world.getBroadphase()->rayTest(cb.from, cb.to, walk);
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                              float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                              float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
   glm::vec3 unit;
   if (!PrepareRay(origin, direction, maxDistance, unit)) return false;
   if (!std::isfinite(radius) || radius <= 0) {
@@ -1119,7 +1276,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   if (w.syncedFrame != Time::frameCount()) SyncTransforms();
   btSphereShape sphere(radius);
   SweepCallback cb;
-  cb.mask = layerMask;
+  cb.mask = layerMask.value;
   cb.triggers = triggers;
   cb.length = maxDistance;
   cb.radius = radius;
@@ -1149,29 +1306,29 @@ bool OverlapTest(btCollisionWorld& world, Shape& shape, const btTransform& pose,
 }  // namespace
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& position, float radius, std::vector<Collider*>& out,
-                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                LayerMask layerMask, QueryTriggerInteraction triggers) {
   out.clear();
   if (!CheckFinite(position, "an overlap's position")) return 0;
   if (!std::isfinite(radius) || radius <= 0) return 0;
   Impl& w = *impl_;
   if (w.syncedFrame != Time::frameCount()) SyncTransforms();
   btSphereShape sphere(radius);
-  OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), &out, layerMask, triggers);
+  OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), &out, layerMask.value, triggers);
   return static_cast<int>(out.size());
 }
 
-bool PhysicsWorld::CheckSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+bool PhysicsWorld::CheckSphere(const glm::vec3& position, float radius, LayerMask layerMask,
                                QueryTriggerInteraction triggers) {
   if (!CheckFinite(position, "an overlap's position")) return false;
   if (!std::isfinite(radius) || radius <= 0) return false;
   Impl& w = *impl_;
   if (w.syncedFrame != Time::frameCount()) SyncTransforms();
   btSphereShape sphere(radius);
-  return OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), nullptr, layerMask,
-                     triggers);
+  return OverlapTest(w.world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), nullptr,
+                     layerMask.value, triggers);
 }
 
-bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::uint32_t layerMask,
+bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, LayerMask layerMask,
                                 QueryTriggerInteraction triggers) {
   if (!CheckFinite(p0, "an overlap's position") || !CheckFinite(p1, "an overlap's position")) return false;
   if (!std::isfinite(radius) || radius <= 0) return false;
@@ -1182,7 +1339,7 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float 
   if (w.syncedFrame != Time::frameCount()) SyncTransforms();
   btCapsuleShape capsule(radius, len);
   const glm::quat rot = glm::rotation(glm::vec3(0, 1, 0), axis / len);
-  return OverlapTest(w.world, capsule, ToBt((p0 + p1) * 0.5f, rot), nullptr, layerMask, triggers);
+  return OverlapTest(w.world, capsule, ToBt((p0 + p1) * 0.5f, rot), nullptr, layerMask.value, triggers);
 }
 
 // Character capsule ----------------------------------------------------------------------
@@ -1322,12 +1479,12 @@ void PhysicsWorld::CharacterMoved(Collider* self) {
 // ---------------------------------------------------------------------------------
 // 7. What the world holds
 
-void PhysicsWorld::StaticShapes(std::vector<ColliderShape>& out, std::uint32_t layerMask, bool includeTriggers) const {
+void PhysicsWorld::StaticShapes(std::vector<ColliderShape>& out, LayerMask layerMask, bool includeTriggers) const {
   out.clear();
   for (const Collider* c : impl_->standalone) {
     if (c->native().body || c->native().character) continue;
     if (c->isTrigger && !includeTriggers) continue;
-    if (((layerMask >> LayerOf(c)) & 1u) == 0) continue;
+    if (!layerMask.Contains(LayerOf(c))) continue;
     out.push_back(c->WorldShape());
   }
 }

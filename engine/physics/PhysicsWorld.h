@@ -29,6 +29,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/JointSpec.h"
 #include "engine/physics/RaycastHit.h"
@@ -51,7 +52,7 @@ struct CapsuleSweep {
 };
 
 // Every layer but 2 ("Ignore Raycast").
-inline constexpr std::uint32_t kDefaultRaycastLayers = ~(std::uint32_t{1} << 2);
+inline constexpr LayerMask kDefaultRaycastLayers = ~LayerMask::Of(2);
 inline constexpr float kInfiniteDistance = 1.0e6f;
 
 class PhysicsWorld final : public EngineService {
@@ -83,22 +84,22 @@ class PhysicsWorld final : public EngineService {
   // `direction` need not be unit length (zero: no hit). Non-finite input is refused
   // with one error entry and hits nothing.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-               std::uint32_t layerMask, QueryTriggerInteraction triggers);
+               LayerMask layerMask, QueryTriggerInteraction triggers);
   // Every collider along the ray, nearest first, one hit each; `out` is cleared and
   // refilled (its memory reused). Returns the count.
   int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
-                 float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers);
+                 float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers);
   // A sphere of `radius` swept along the ray; colliders it overlaps at the start are
   // not hit.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                  float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers);
+                  float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers);
   // Colliders touching or inside the sphere; `out` is cleared and refilled.
-  int OverlapSphere(const glm::vec3& position, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
+  int OverlapSphere(const glm::vec3& position, float radius, std::vector<Collider*>& out, LayerMask layerMask,
                     QueryTriggerInteraction triggers);
-  bool CheckSphere(const glm::vec3& position, float radius, std::uint32_t layerMask,
+  bool CheckSphere(const glm::vec3& position, float radius, LayerMask layerMask,
                    QueryTriggerInteraction triggers);
   // A capsule from `point0` to `point1` (the centres of its end spheres).
-  bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, std::uint32_t layerMask,
+  bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, LayerMask layerMask,
                     QueryTriggerInteraction triggers);
   // Takes every collider's current pose now (normally done once per frame and step).
   void SyncTransforms();
@@ -106,7 +107,7 @@ class PhysicsWorld final : public EngineService {
   // What the world holds ------------------------------------------------------------------
   // Static colliders (no rigid body; triggers left out unless asked) of the layers in
   // `layerMask`, as world shapes; `out` is cleared and refilled.
-  void StaticShapes(std::vector<ColliderShape>& out, std::uint32_t layerMask = 0xFFFFFFFFu,
+  void StaticShapes(std::vector<ColliderShape>& out, LayerMask layerMask = LayerMask::Everything(),
                     bool includeTriggers = false) const;
   // Every collider in the world (static, trigger, body part, character capsule).
   void ForEachCollider(const std::function<void(const Collider&)>& fn) const;
