@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libcurl4-openssl-dev libsqlite3-dev
-  nlohmann-json3-dev libstb-dev libpng-dev libjpeg62-turbo-dev libvorbis-dev libglm-dev libgles-dev libegl-dev
+  nlohmann-json3-dev libstb-dev libpng-dev libjpeg62-turbo-dev libvorbis-dev libfreetype-dev libglm-dev libgles-dev libegl-dev
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth

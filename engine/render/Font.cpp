@@ -6,9 +6,11 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <glm/common.hpp>
 #include <stb_rect_pack.h>
-#include <stb_truetype.h>
 
 #include "engine/core/AssetFile.h"
 #include "engine/log/Log.h"
@@ -16,8 +18,30 @@
 
 namespace fw {
 
+// FreeType reads the font file: it checks every table and outline against the file's
+// bounds (stb_truetype trusts them and reads past the end of a broken file). Each font
+// has its own library instance, so fonts may be loaded on any thread.
 struct Font::Face {
-  stbtt_fontinfo info;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int sizeSet = 0;  // the pixel size the face is set to
+
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+  // Scales the face's outlines to `pixelSize` pixels per em; false when it cannot.
+  bool SetSize(int pixelSize) {
+    if (sizeSet == pixelSize) return true;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    sizeSet = pixelSize;
+    return true;
+  }
+  float Scale(int pixelSize) const { return static_cast<float>(pixelSize) / static_cast<float>(face->units_per_EM); }
+  // Loads the scaled, unhinted outline of a glyph; false for none.
+  bool LoadOutline(int glyphIndex, FT_Int32 extra = 0) {
+    return FT_Load_Glyph(face, static_cast<FT_UInt>(glyphIndex), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | extra) == 0;
+  }
 };
 
 namespace {
@@ -62,14 +86,17 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std
   std::shared_ptr<Font> font(new Font());
   font->path_ = path;
   font->data_ = std::move(bytes);
-  font->face_ = std::make_unique<Face>();
-  const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font->face_->info, font->data_.data(), offset)) {
+  auto face = std::make_unique<Face>();
+  const bool usable = !font->data_.empty() && FT_Init_FreeType(&face->library) == 0 &&
+                      FT_New_Memory_Face(face->library, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0,
+                                         &face->face) == 0 &&
+                      FT_IS_SCALABLE(face->face) && face->face->units_per_EM > 0;
+  if (!usable) {
     Log::Error("Font '" + path + "' is not a usable TrueType font; text in this font draws nothing");
-    font->face_.reset();
     font->data_.clear();
     return font;
   }
+  font->face_ = std::move(face);
   font->valid_ = true;
   return font;
 }
@@ -120,28 +147,33 @@ GlyphAtlas* Font::Atlas(int pixelSize) {
   auto it = atlases_.find(pixelSize);
   if (it != atlases_.end()) return it->second.get();
 
-  const stbtt_fontinfo& info = face_->info;
+  Face& face = *face_;
   auto atlas = std::make_unique<GlyphAtlas>();
   atlas->pixelSize = pixelSize;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  atlas->ascent = ascent * scale;
-  atlas->descent = descent * scale;
-  atlas->lineHeight = (ascent - descent + lineGap) * scale;
+  const bool sized = face.SetSize(pixelSize);
+  const float scale = face.Scale(pixelSize);
+  const FT_Face f = face.face;
+  atlas->ascent = f->ascender * scale;
+  atlas->descent = f->descender * scale;
+  atlas->lineHeight = f->height * scale;
 
   // Metrics and a cell for every glyph held: ASCII always, the rest when the font has it.
   std::vector<GlyphInfo*> entries;
   auto add = [&](std::uint32_t cp, bool always) {
-    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    const int index = static_cast<int>(FT_Get_Char_Index(f, cp));
     if (index == 0 && !always) return;
     GlyphInfo& g = cp < atlas->latin.size() ? atlas->latin[cp] : atlas->extra[cp];
-    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
     g.present = true;
     g.glyphIndex = index;
-    g.advance = advance * scale;
+    if (!sized || !face.LoadOutline(index)) return;
+    g.advance = static_cast<float>(f->glyph->linearHoriAdvance) / 65536.0f;
+    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    // Whole pixels round the outline, y down; the rasteriser fills the same box.
+    const int x0 = static_cast<int>(std::floor(box.xMin / 64.0)), x1 = static_cast<int>(std::ceil(box.xMax / 64.0));
+    const int y0 = -static_cast<int>(std::ceil(box.yMax / 64.0)), y1 = -static_cast<int>(std::floor(box.yMin / 64.0));
+    if (x1 - x0 > 4 * pixelSize || y1 - y0 > 4 * pixelSize) return;  // a broken outline: no pixels
     g.min = {static_cast<float>(x0), static_cast<float>(y0)};
     g.max = {static_cast<float>(x1), static_cast<float>(y1)};
     g.cellSize = {std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
@@ -209,10 +241,26 @@ const GlyphInfo& Font::Glyph(GlyphAtlas& atlas, std::uint32_t codepoint) {
   g.rasterised = true;
   const int w = g.cellSize.x, h = g.cellSize.y;
   if (w <= 0 || h <= 0 || g.cell.x + w > atlas.width || g.cell.y + h > atlas.height) return g;
-  const stbtt_fontinfo& info = face_->info;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(atlas.pixelSize));
-  stbtt_MakeGlyphBitmap(&info, &atlas.coverage[static_cast<std::size_t>(g.cell.y) * atlas.width + g.cell.x], w, h,
-                        atlas.width, scale, scale, g.glyphIndex);
+  Face& face = *face_;
+  if (face.SetSize(atlas.pixelSize) && face.LoadOutline(g.glyphIndex, FT_LOAD_RENDER)) {
+    const FT_GlyphSlot slot = face.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer) {
+      // The bitmap's place relative to the cell (they agree but for rounding).
+      const int dx = slot->bitmap_left - static_cast<int>(g.min.x);
+      const int dy = -slot->bitmap_top - static_cast<int>(g.min.y);
+      for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+        const int y = row + dy;
+        if (y < 0 || y >= h) continue;
+        const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::uint8_t* dst = &atlas.coverage[static_cast<std::size_t>(g.cell.y + y) * atlas.width + g.cell.x];
+        for (int col = 0; col < static_cast<int>(bitmap.width); ++col) {
+          const int x = col + dx;
+          if (x >= 0 && x < w) dst[x] = src[col];
+        }
+      }
+    }
+  }
   // One pixel round the cell too: the texture holds undefined pixels until written,
   // and filtering at the glyph's edge reads the (empty) gap beside it.
   const glm::ivec2 lo = glm::max(g.cell - 1, glm::ivec2(0));
@@ -226,10 +274,12 @@ const GlyphInfo& Font::Glyph(GlyphAtlas& atlas, std::uint32_t codepoint) {
 }
 
 float Font::Kerning(std::uint32_t left, std::uint32_t right, int pixelSize) const {
-  if (!valid_) return 0.0f;
-  const stbtt_fontinfo& info = face_->info;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(ClampPixelSize(pixelSize)));
-  return stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left), static_cast<int>(right)) * scale;
+  if (!valid_ || !FT_HAS_KERNING(face_->face)) return 0.0f;
+  const FT_Face f = face_->face;
+  FT_Vector kern{};
+  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_UNSCALED, &kern) != 0)
+    return 0.0f;
+  return static_cast<float>(kern.x) * face_->Scale(ClampPixelSize(pixelSize));
 }
 
 TextureHandle Font::AtlasTexture(int pixelSize, RenderDevice& device) {

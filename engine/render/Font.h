@@ -1,5 +1,5 @@
 #pragma once
-// A TrueType font and its glyph atlases.
+// A TrueType font and its glyph atlases, read and rasterised by FreeType.
 //
 // Each pixel size gets its own atlas (Atlas), kept while the font lives. It holds the
 // metrics and the place of every glyph from the start; a glyph's pixels are rasterised

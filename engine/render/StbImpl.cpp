@@ -1,9 +1,8 @@
 // The one translation unit that holds the stb implementations used by the engine:
-// PNG writing, rectangle packing and TrueType. Pictures are read by libpng and
-// libjpeg-turbo (ImageCodec), never by stb_image.
+// PNG writing and rectangle packing. Pictures are read by libpng and libjpeg-turbo
+// (ImageCodec) and fonts by FreeType (Font), never by stb_image or stb_truetype.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
-#define STB_TRUETYPE_IMPLEMENTATION
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -15,7 +14,6 @@
 #endif
 #include <stb_image_write.h>
 #include <stb_rect_pack.h>
-#include <stb_truetype.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
