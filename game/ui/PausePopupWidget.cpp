@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/SettingsSwitches.h"
 #include "game/ui/TopBarWidget.h"
 
@@ -96,10 +97,17 @@ void PausePopupWidget::Hide() {
   fw::Time::set_timeScale(1.0f);
 }
 
+void PausePopupWidget::ShowSwitches() {
+  SettingsSwitches::ShowSwitch(MusicButton.Get(), SettingsKeys::MusicSwitch);
+  SettingsSwitches::ShowSwitch(SoundButton.Get(), SettingsKeys::SoundSwitch);
+  SettingsSwitches::ShowSwitch(TargetAssistButton.Get(), SettingsKeys::TargetAssitSwitch);
+}
+
 void PausePopupWidget::InitValues() {
   SetText(MusicButtonText, SettingsSwitches::MusicLabel());
   SetText(SoundButtonText, SettingsSwitches::SoundLabel());
   SetText(TargetAssistButtonText, SettingsSwitches::TargetAssistLabel());
+  ShowSwitches();
   if (SensitivitySlider) {
     SensitivitySlider->SetValueWithoutNotify(SettingsSwitches::Sensitivity());
     SetText(SensitivitySliderText, SettingsSwitches::SensitivityLabel(SensitivitySlider->value()));
@@ -109,16 +117,19 @@ void PausePopupWidget::InitValues() {
 void PausePopupWidget::MusicButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(MusicButtonText, SettingsSwitches::FlipMusic());
+  ShowSwitches();
 }
 
 void PausePopupWidget::SoundButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(SoundButtonText, SettingsSwitches::FlipSound());
+  ShowSwitches();
 }
 
 void PausePopupWidget::TargetAssistButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(TargetAssistButtonText, SettingsSwitches::FlipTargetAssist());
+  ShowSwitches();
 }
 
 void PausePopupWidget::ReportProblemButtonClicked() {

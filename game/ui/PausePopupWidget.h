@@ -53,6 +53,8 @@ class PausePopupWidget : public fw::Behaviour {
   // Hides the pop-up and the top bar, time scale 1.
   void Hide();
   void InitValues();
+  // Each switch's button dimmed while its key is "off" (SettingsSwitches::ShowSwitch).
+  void ShowSwitches();
 
   void MusicButtonClicked();
   void SoundButtonClicked();

@@ -39,9 +39,15 @@ void RankingWidget::OnEnable() {
     button->onClick.ReplaceListeners(this, [this, handler] { (this->*handler)(); });
   };
   bind(BackButton, &RankingWidget::BackButtonClickHandler);
-  bind(TalentButton, &RankingWidget::RefreshButtonClickHandler);
-  bind(KillsButton, &RankingWidget::RefreshButtonClickHandler);
-  bind(HeadshotButton, &RankingWidget::RefreshButtonClickHandler);
+  // The tabs refresh like the refresh button and show which one was pressed last.
+  for (const fw::Ref<fw::ui::Button>* tab : {&TalentButton, &KillsButton, &HeadshotButton}) {
+    if (!*tab) continue;
+    fw::ui::Button* pressed = tab->Get();
+    pressed->onClick.ReplaceListeners(this, [this, pressed] {
+      SelectTab(pressed);
+      RefreshButtonClickHandler();
+    });
+  }
   bind(refreshButton, &RankingWidget::RefreshButtonClickHandler);
 }
 
@@ -50,8 +56,15 @@ void RankingWidget::OnDisable() {
     if (*button) (*button)->onClick.RemoveListener(this);
 }
 
+void RankingWidget::SelectTab(fw::ui::Button* tab) {
+  activeTab_ = tab;
+  for (const fw::Ref<fw::ui::Button>* t : {&TalentButton, &KillsButton, &HeadshotButton})
+    if (*t) (*t)->normalColor = t->Get() == tab ? glm::vec4(1.0f) : kInactiveTabTint;
+}
+
 void RankingWidget::Show() {
   if (TopBarWidget::Instance) TopBarWidget::Instance->Show();
+  SelectTab(activeTab_ ? activeTab_.Get() : TalentButton.Get());
   if (rankingWidget) rankingWidget->SetActive(true);
   RefreshButtonClickHandler();
 }

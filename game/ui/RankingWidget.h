@@ -54,7 +54,13 @@ class RankingWidget : public fw::Behaviour {
   // OnRefreshRanks and shows the list again.
   void RefreshButtonClickHandler();
   void BackButtonClickHandler();
+  // Marks `tab` as the active tab (full colour; the others dimmed). Show marks the last
+  // one pressed, the first tab at first.
+  void SelectTab(fw::ui::Button* tab);
+  fw::ui::Button* ActiveTab() const { return activeTab_.Get(); }
+  static constexpr glm::vec4 kInactiveTabTint{0.45f, 0.5f, 0.6f, 1.0f};
 
  private:
+  fw::Ref<fw::ui::Button> activeTab_;
   fw::DelayedCallId pending_ = 0;
 };

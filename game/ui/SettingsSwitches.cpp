@@ -1,6 +1,7 @@
 #include "game/ui/SettingsSwitches.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameConfiguration.h"
 #include "game/core/LumoSoundManager.h"
 #include "game/core/NumberText.h"
@@ -18,6 +19,10 @@ bool Flip(const fw::Setting<std::string>& key) {
 }  // namespace
 
 bool SettingsSwitches::IsOn(const fw::Setting<std::string>& key) { return key.Get() == "on"; }
+
+void SettingsSwitches::ShowSwitch(fw::ui::Button* button, const fw::Setting<std::string>& key) {
+  if (button) button->normalColor = IsOn(key) ? glm::vec4(1.0f) : kOffTint;
+}
 
 std::string SettingsSwitches::MusicLabel() { return Label("MUSIC: ", IsOn(SettingsKeys::MusicSwitch)); }
 std::string SettingsSwitches::SoundLabel() { return Label("Sound: ", IsOn(SettingsKeys::SoundSwitch)); }

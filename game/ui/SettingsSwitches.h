@@ -12,7 +12,13 @@
 // Sound-manager steps are skipped when there is no manager. Main thread only.
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/prefs/Setting.h"
+
+namespace fw::ui {
+class Button;
+}
 
 class SettingsSwitches {
  public:
@@ -20,6 +26,10 @@ class SettingsSwitches {
 
   // Whether a switch (SettingsKeys::MusicSwitch, SoundSwitch, TargetAssitSwitch) is "on".
   static bool IsOn(const fw::Setting<std::string>& key);
+  // A switch's button looks on or off, not only its label: full colour while its key
+  // is "on", dimmed while "off" (still pressable).
+  static constexpr glm::vec4 kOffTint{0.42f, 0.44f, 0.5f, 1.0f};
+  static void ShowSwitch(fw::ui::Button* button, const fw::Setting<std::string>& key);
 
   // The labels as the screens show them ("MUSIC: On", "Sound: Off", "TargetAssit: On").
   static std::string MusicLabel();

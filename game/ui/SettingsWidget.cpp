@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/net/UrlOpener.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/ui/SettingsSwitches.h"
 #include "game/ui/TopBarWidget.h"
 
@@ -96,10 +97,17 @@ void SettingsWidget::Hide() {
   if (settingsWidget) settingsWidget->SetActive(false);
 }
 
+void SettingsWidget::ShowSwitches() {
+  SettingsSwitches::ShowSwitch(MusicButton.Get(), SettingsKeys::MusicSwitch);
+  SettingsSwitches::ShowSwitch(SoundButton.Get(), SettingsKeys::SoundSwitch);
+  SettingsSwitches::ShowSwitch(TargetAssistButton.Get(), SettingsKeys::TargetAssitSwitch);
+}
+
 void SettingsWidget::InitValues() {
   SetText(MusicButtonText, SettingsSwitches::MusicLabel());
   SetText(SoundButtonText, SettingsSwitches::SoundLabel());
   SetText(TargetAssistButtonText, SettingsSwitches::TargetAssistLabel());
+  ShowSwitches();
   if (SensitivitySlider) {
     // Without notifying: showing the stored value is not a change of it.
     SensitivitySlider->SetValueWithoutNotify(SettingsSwitches::Sensitivity());
@@ -110,16 +118,19 @@ void SettingsWidget::InitValues() {
 void SettingsWidget::MusicButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(MusicButtonText, SettingsSwitches::FlipMusic());
+  ShowSwitches();
 }
 
 void SettingsWidget::SoundButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(SoundButtonText, SettingsSwitches::FlipSound());
+  ShowSwitches();
 }
 
 void SettingsWidget::TargetAssistButtonClicked() {
   Play(SoundType::ButtonClick);
   SetText(TargetAssistButtonText, SettingsSwitches::FlipTargetAssist());
+  ShowSwitches();
 }
 
 void SettingsWidget::ReportProblemButtonClicked() {

@@ -62,6 +62,8 @@ class SettingsWidget : public fw::Behaviour {
   void Hide();
   // The three labels, the slider and its label from the stored values.
   void InitValues();
+  // Each switch's button dimmed while its key is "off" (SettingsSwitches::ShowSwitch).
+  void ShowSwitches();
 
   void MusicButtonClicked();
   void SoundButtonClicked();

@@ -21,6 +21,10 @@ fw::Ref<ShopWidget> ShopWidget::Instance;
 namespace {
 const glm::vec4 kSelectedTypeTint{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kOtherTypeTint{0.5f, 0.5f, 0.5f, 1.0f};
+// The buy button of a weapon the coins do not cover: dimmed, still pressable (it says
+// why).
+const glm::vec4 kUnaffordableTint{0.5f, 0.5f, 0.5f, 0.75f};
+const glm::vec4 kNormalTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 void PlaySound(SoundType type) {
   if (LumoSoundManager::instance) LumoSoundManager::instance->PlayButtonSound(type);
@@ -121,6 +125,8 @@ void ShopWidget::GunButonClicked(WeaponCell* weaponCell) {
   if (BuyButton) BuyButton->onClick.RemoveAllListeners();
   if (!weaponCell || !weaponCell->weapon) return;
   weapon = weaponCell->weapon;
+  for (const auto& cell : cells_)
+    if (cell) cell->SetTapped(cell.Get() == weaponCell);
   if (WeaponNameText) WeaponNameText->set_text(weapon->name);
   if (WeaponTypeText) WeaponTypeText->set_text(Weapon::TypeName(weapon->Type));
 
@@ -135,6 +141,8 @@ void ShopWidget::GunButonClicked(WeaponCell* weaponCell) {
   if (reloadTime) reloadTime->set_fillAmount(weapon->reloadTime / 5.0f);
 
   currentWeaponId = weapon->Id;
+  const bool affordable = weapon->IsOwned() || SettingsKeys::Coins.Get() >= weapon->softCost;
+  if (BuyButton) BuyButton->normalColor = affordable ? kNormalTint : kUnaffordableTint;
 
   if (!weapon->IsOwned()) {
     if (BuyButtonText) BuyButtonText->set_text(std::to_string(weapon->softCost));

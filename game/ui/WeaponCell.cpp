@@ -13,6 +13,14 @@ void WeaponCell::Visit(fw::Archive& a) {
   a("locked", locked);
   a("WeaponType", WeaponType);
   a("weapon", weapon);
+  a("nameText", nameText);
+  a("priceText", priceText);
+  a("priceDisplay", priceDisplay);
+  a("tappedMarker", tappedMarker);
+}
+
+void WeaponCell::SetTapped(bool tapped) {
+  if (tappedMarker) tappedMarker->SetActive(tapped);
 }
 
 void WeaponCell::Init(std::shared_ptr<Weapon> shown) {
@@ -21,6 +29,9 @@ void WeaponCell::Init(std::shared_ptr<Weapon> shown) {
   if (gunIcon) gunIcon->sprite = weapon->IconPath();
   if (selectedMask) selectedMask->SetActive(weapon->IsEquipped());
   if (locked) locked->SetActive(!weapon->IsOwned());
+  if (nameText) nameText->set_text(weapon->name);
+  if (priceText) priceText->set_text(std::to_string(weapon->softCost));
+  if (priceDisplay) priceDisplay->SetActive(!weapon->IsOwned());
   const size_t type = static_cast<size_t>(weapon->Type);
   if (type < WeaponType.size() && WeaponType[type]) WeaponType[type]->SetActive(true);
   if (gunButton) {

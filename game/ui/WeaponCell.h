@@ -1,7 +1,8 @@
 #pragma once
 // WeaponCell: one weapon of the shop's list, spawned by ShopWidget from its cell
-// template: the weapon's icon, its type badge, the equipped mask and the not-owned
-// marker. A tap raises OnGunButtonClicked with the cell.
+// template: the weapon's icon, name and price, its type badge, the equipped mask, the
+// not-owned marker and the marker of the weapon the shop shows (SetTapped). A tap
+// raises OnGunButtonClicked with the cell.
 // Main thread only.
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ui/Weapon.h"
 
 class WeaponCell : public fw::Behaviour {
@@ -23,6 +25,10 @@ class WeaponCell : public fw::Behaviour {
   fw::Ref<fw::GameObject> selectedMask;  // the equipped weapon's marker
   fw::Ref<fw::GameObject> locked;        // shown while the weapon is not owned
   std::vector<fw::Ref<fw::GameObject>> WeaponType;  // one badge per weapon type value
+  fw::Ref<fw::ui::Text> nameText;         // the weapon asset's name, as the shop's title shows it
+  fw::Ref<fw::ui::Text> priceText;        // softCost
+  fw::Ref<fw::GameObject> priceDisplay;   // the price and its coin, shown while not owned
+  fw::Ref<fw::GameObject> tappedMarker;   // shown on the cell the shop shows
   std::shared_ptr<Weapon> weapon;
 
   // Raised with this cell when its button is pressed. Belongs to this cell (copies of
@@ -34,6 +40,9 @@ class WeaponCell : public fw::Behaviour {
   // Shows `weapon`: icon "WeaponIcons/" + Id, the equipped mask when "CurrentWeapon"
   // (default "AK47") is its Id, the not-owned marker when "IsLocked" + Id (default "0")
   // is "0", and the badge at the weapon's type (the others keep their template state).
-  // Replaces the button's click handlers with the one that raises OnGunButtonClicked.
+  // The name and the price (shown while not owned). Replaces the button's click
+  // handlers with the one that raises OnGunButtonClicked.
   void Init(std::shared_ptr<Weapon> weapon);
+  // Shows or hides the marker of the weapon the shop's details show.
+  void SetTapped(bool tapped);
 };

@@ -181,7 +181,7 @@ def dialog(parent, name, question, yes, no, yes_sprite="ui/button_red"):
     image(d, color=(0, 0, 0, 0.6), raycast=True)
     box = centred(Node("Box", safe_area(d)), 0, 0, 600, 300)
     image(box, "ui/panel_dark")
-    label(box, "Question", question, 30, 30, 540, 130, 32, MIDDLE_CENTER, True)
+    label(box, "Question", question, 20, 30, 560, 130, 30, MIDDLE_CENTER, True)
     no_button = button(box, "No", no, 60, 190, 220, 80, "ui/button_gray", 30)
     button(box, "Yes", yes, 320, 190, 220, 80, yes_sprite, 30)
     modal(d, no_button)
@@ -269,11 +269,12 @@ def map_screen(canvas):
     header = at(Node("Header", cell), 10, 10, 320, 230)
     image(header, "ui/panel_light", raycast=True)
     header.add("Button")
-    picture = at(image(Node("Picture", header), "Episodes/0"), 10, 10, 300, 150)
-    name = label(header, "Name", "Episode 1", 10, 160, 300, 34, 28, MIDDLE_CENTER, True)
-    progress = at(Node("Progress", header), 10, 194, 300, 34)
-    _, progress_fill = bar(progress, "Bar", 4, 8, 170, 20, "ui/bar_fill_green")
-    value = label(progress, "Value", "Completed\n0%", 180, -8, 120, 50, 20, MIDDLE_CENTER, False, GOLD)
+    picture = at(image(Node("Picture", header), "Episodes/0"), 10, 10, 300, 140)
+    name = label(header, "Name", "Episode 1", 10, 150, 300, 32, 28, MIDDLE_CENTER, True)
+    # The bar and its two-line label side by side, inside the header's frame.
+    progress = at(Node("Progress", header), 10, 182, 300, 44)
+    _, progress_fill = bar(progress, "Bar", 4, 14, 160, 16, "ui/bar_fill_green")
+    value = label(progress, "Value", "Completed\n0%", 172, 0, 124, 44, 17, MIDDLE_CENTER, False, GOLD)
 
     # Right of the header, as wide as the cell allows.
     info = rect(Node("LockedInfo", cell, active=False), (0, 0), (1, 0), (0, 0), (350, 20), (-370, 100))
@@ -323,7 +324,10 @@ def shop_screen(canvas, preview_models):
     cell = top_strip(Node("WeaponCell", templates), 110)
     image(cell, "ui/panel_light", raycast=True)
     cell.add("Button")
-    icon = at(image(Node("Icon", cell), "WeaponIcons/AK47", preserveAspect=True), 10, 5, 200, 100)
+    # The weapon the details show: a gold wash under everything else of the cell.
+    tapped = fill(image(Node("Tapped", cell, active=False), color=(1.0, 0.8, 0.25, 0.28)))
+    icon = at(image(Node("Icon", cell), "WeaponIcons/AK47", preserveAspect=True), 10, 6, 190, 70)
+    weapon_name = label(cell, "Name", "AK47", 14, 76, 190, 28, 20, MIDDLE_LEFT, True)
     badges = []
     for type_name, sprite in TYPES:
         b = at(Node(type_name, cell, active=False), 222, 12, 120, 60)
@@ -334,8 +338,13 @@ def shop_screen(canvas, preview_models):
     image(fill(Node("Glow", selected)), color=(0.32, 0.82, 0.45, 0.22))
     label(selected, "Text", "EQUIPPED", 222, 74, 170, 30, 20, MIDDLE_CENTER, True, [0.45, 0.95, 0.55, 1.0])
     locked = at(image(Node("Locked", cell, active=False), "ui/icon_lock", preserveAspect=True), 352, 16, 44, 44)
+    # The price, where an owned weapon shows EQUIPPED (only the equipped one does).
+    price = at(Node("Price", cell, active=False), 222, 74, 170, 30)
+    at(image(Node("Coin", price), "ui/coin", preserveAspect=True), 18, 2, 26, 26)
+    price_text = label(price, "Amount", "0", 50, 0, 120, 30, 22, MIDDLE_LEFT, True, GOLD)
     cell.add("WeaponCell", gunIcon=icon.path, gunButton=cell.path, selectedMask=selected.path, locked=locked.path,
-             WeaponType=[b.path for b in badges])
+             WeaponType=[b.path for b in badges], nameText=weapon_name.path, priceText=price_text.path,
+             priceDisplay=price.path, tappedMarker=tapped.path)
 
     # The selected weapon in the middle, centred between the list and the stats.
     details = stretch(Node("Details", safe), 450, 176, 400, 14)
@@ -404,8 +413,9 @@ def top_bar():
     ranking = icon_button(strip, "RankingButton", "ui/icon_ranking", -268, 10, "ui/button_blue")
     profile = icon_button(strip, "ProfileButton", "ui/icon_profile", -352, 10, "ui/button_blue")
     ad = icon_button(strip, "AdButton", "ui/icon_video", -436, 10, "ui/button_orange")
-    exit_popup = dialog(root, "ExitPopup", "Do you want to quit the game?", "QUIT", "NO")
-    more_panel = dialog(root, "MoreGamesPanel", "See more games from us in the store?", "YES", "NO",
+    # Broken by hand where the lines balance, so no word is left alone on a line.
+    exit_popup = dialog(root, "ExitPopup", "Do you want to\nquit the game?", "QUIT", "NO")
+    more_panel = dialog(root, "MoreGamesPanel", "See more games from us\nin the store?", "YES", "NO",
                         "ui/button_green")
     root.add("TopBarWidget", topBarWidget=bar_node.path, SettingsButton=settings.path, ExitButton=exit_b.path,
              AdButton=ad.path, MoreGamesButton=more.path, PlayerProfileButton=profile.path,
@@ -501,7 +511,8 @@ def shop_preview(preview):
     preview.add("RawImage", color=[1, 1, 1, 1], raycastTarget=False)
     shop_root = preview.parent.parent.parent
     stage = place3d(Node("PreviewStage", shop_root, ui=False, layer=PREVIEW_LAYER), (100, 0, 0))
-    camera = place3d(Node("PreviewCamera", stage, ui=False, layer=PREVIEW_LAYER), (0, 0.0, -2.1))
+    # Far enough that the longest rifle stays inside the frame at any turn.
+    camera = place3d(Node("PreviewCamera", stage, ui=False, layer=PREVIEW_LAYER), (0, 0.0, -2.9))
     camera.add("Camera", fieldOfView=35.0, depth=-1.0, backgroundColor=[0.1, 0.12, 0.16, 1.0],
                cullingMask=1 << PREVIEW_LAYER, targetWidth=800, targetHeight=520, targetRawImage=preview.path)
     lamp = place3d(Node("PreviewLamp", stage, ui=False, layer=PREVIEW_LAYER), (-1.0, 1.2, -1.8))

@@ -238,3 +238,35 @@ TEST_F(WeaponFileTest, BrokenFilesAreReportedWithFileAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShopStatesTest : public ShopTest {};
+
+TEST_F(ShopStatesTest, TheTappedWeaponIsMarkedEachCellShowsNameAndPriceAndAnUnaffordableBuyLooksOff) {
+  ShopWidget& shop = OpenShop();
+  auto tapped = [](const WeaponCell* c) { return c->tappedMarker && c->tappedMarker->activeInHierarchy(); };
+  for (const auto& cell : shop.cells()) {
+    SCOPED_TRACE(cell->weapon->Id);
+    EXPECT_EQ(cell->nameText->text(), cell->weapon->name);
+    EXPECT_EQ(cell->priceText->text(), std::to_string(cell->weapon->softCost));
+    EXPECT_EQ(Shown(cell->priceDisplay), !cell->weapon->IsOwned()) << "the price shows while not owned";
+    EXPECT_EQ(tapped(cell.Get()), cell.Get() == shop.cells().front().Get()) << "the first weapon is shown at start";
+  }
+  const struct {
+    int coins;
+    bool dimmed;
+  } cases[] = {{0, true}, {1499, true}, {1500, false}, {9000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coins);
+    fw::Prefs::SetInt("Coins", c.coins);
+    Select("M9");  // 1500 coins
+    for (const auto& cell : shop.cells()) EXPECT_EQ(tapped(cell.Get()), cell->weapon->Id == "M9") << cell->weapon->Id;
+    EXPECT_EQ(shop.BuyButton->normalColor != glm::vec4(1.0f), c.dimmed);
+    EXPECT_TRUE(shop.BuyButton->IsInteractable()) << "still pressable: it says why";
+  }
+  Select("AK47");  // owned: never dimmed
+  EXPECT_EQ(shop.BuyButton->normalColor, glm::vec4(1.0f));
+}
+
+}  // namespace

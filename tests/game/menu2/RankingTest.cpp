@@ -117,3 +117,29 @@ TEST_F(RankingTest, RowsOfAnEarlierMenuSceneAreNeverCalledAndTheListStillAppears
 
 }  // namespace
 }  // namespace menu2
+
+namespace menu2 {
+namespace {
+
+TEST_F(RankingTest, ThePressedTabIsMarkedAndStaysMarked) {
+  RankingWidget& w = Open();
+  auto active = [&w]() -> std::string {
+    std::string on;
+    for (const auto* tab : {&w.TalentButton, &w.KillsButton, &w.HeadshotButton})
+      if ((*tab)->normalColor == glm::vec4(1.0f)) on += (*tab)->gameObject()->name();
+    return on;
+  };
+  EXPECT_EQ(active(), "TalentButton") << "the first tab at first";
+  Click("RankingWidget/Root/Background/Safe/Panel/Tabs/HeadshotButton");
+  EXPECT_EQ(active(), "HeadshotButton");
+  Click("RankingWidget/Root/Background/Safe/Panel/Tabs/KillsButton");
+  EXPECT_EQ(active(), "KillsButton");
+  Click("RankingWidget/Root/Background/Safe/Panel/RefreshButton");
+  EXPECT_EQ(active(), "KillsButton") << "refresh keeps the tab";
+  w.Hide();
+  w.Show();
+  EXPECT_EQ(active(), "KillsButton");
+}
+
+}  // namespace
+}  // namespace menu2

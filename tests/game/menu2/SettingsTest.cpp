@@ -198,3 +198,28 @@ TEST_F(SettingsTest, OneInstanceLivesAcrossSceneLoads) {
 
 }  // namespace
 }  // namespace menu2
+
+namespace menu2 {
+namespace {
+
+TEST_F(SettingsTest, ASwitchThatIsOffLooksOffNotOnlyItsLabel) {
+  fw::Prefs::SetString("Sound", "off");
+  SettingsWidget& s = Open();
+  const struct {
+    fw::ui::Button* button;
+    bool on;
+  } shown[] = {{s.MusicButton.Get(), true}, {s.SoundButton.Get(), false}, {s.TargetAssistButton.Get(), true}};
+  for (const auto& c : shown)
+    EXPECT_EQ(c.button->normalColor == glm::vec4(1.0f), c.on) << c.button->gameObject()->name();
+  Click(Box("MusicButton"));
+  EXPECT_EQ(s.MusicButton->normalColor, SettingsSwitches::kOffTint);
+  Click(Box("SoundButton"));
+  EXPECT_EQ(s.SoundButton->normalColor, glm::vec4(1.0f));
+  PausePopupWidget::Instance->Show();  // the pause pop-up shows the same switches the same way
+  EXPECT_EQ(PausePopupWidget::Instance->MusicButton->normalColor, SettingsSwitches::kOffTint);
+  EXPECT_EQ(PausePopupWidget::Instance->SoundButton->normalColor, glm::vec4(1.0f));
+  PausePopupWidget::Instance->Hide();
+}
+
+}  // namespace
+}  // namespace menu2
