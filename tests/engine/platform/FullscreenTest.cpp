@@ -28,7 +28,8 @@ namespace {
 constexpr int kDisplayWidth = 1600;
 constexpr int kDisplayHeight = 900;
 
-// An Xvfb server on a free display number for the life of the object.
+// An Xvfb server on a free display number for the life of the object; -noreset keeps
+// it taking connections when the last window closes.
 class Xvfb {
  public:
   Xvfb() {
@@ -38,7 +39,7 @@ class Xvfb {
       const std::string screen = std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24";
       pid_ = ::fork();
       if (pid_ == 0) {
-        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                  static_cast<char*>(nullptr));
         ::_exit(127);
       }
