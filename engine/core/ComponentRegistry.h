@@ -1,8 +1,8 @@
 #pragma once
 // ComponentRegistry: component types by name, for scene files.
 //   FW_COMPONENT(MyComponent);        // once, in MyComponent.cpp
-//   FW_COMPONENT(PlayerInput, -100);  // with an execution order: its Update, LateUpdate
-//                                     // and FixedUpdate run before those of order 0
+//   FW_COMPONENT(PlayerInput, fw::ExecutionOrder::kInput);  // with an execution order:
+//       // its Update, LateUpdate and FixedUpdate run before those of order 0
 // TypeInfoOf<T>() gives the type's facts whether or not it is registered.
 #include <cxxabi.h>
 

@@ -14,6 +14,15 @@ class Component;
 class Archive;
 class MethodTable;
 
+// Execution orders for FW_COMPONENT(T, order), so that the frame's dependencies are
+// stated where the types are registered: input readers run before what moves and
+// shoots on their reading, cameras after the pose they follow is final.
+struct ExecutionOrder {
+  static constexpr int kInput = -100;  // reads controls for this frame
+  static constexpr int kDefault = 0;   // movement, weapons, everything else
+  static constexpr int kCamera = 100;  // follows the final pose of the frame
+};
+
 struct TypeInfo {
   std::string name;
   std::function<Component*()> create;

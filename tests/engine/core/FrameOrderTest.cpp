@@ -148,9 +148,9 @@ class Ordered : public Behaviour {
 using Early = Ordered<0>;
 using Middle = Ordered<1>;
 using Late = Ordered<2>;
-FW_COMPONENT(Early, -100);
+FW_COMPONENT(Early, ExecutionOrder::kInput);
 FW_COMPONENT(Middle);
-FW_COMPONENT(Late, 100);
+FW_COMPONENT(Late, ExecutionOrder::kCamera);
 
 TEST(ExecutionOrderTest, PerFrameCallsRunByTypeOrderThenByEnabling) {
   Log().clear();
