@@ -214,6 +214,21 @@ TEST_F(AnimatorTest, HookPlacedOnTheObjectIsUsedWithItsFieldsAndRunsFromTheFirst
   EXPECT_EQ(a->gameObject()->GetComponents<RecordingHook>().size(), 2u);
 }
 
+TEST_F(AnimatorTest, ACopyUsesTheHooksCopiedWithItAndRunsOnItsOwn) {
+  Animator* a = Load();
+  Frames(1);
+  GameObject* copy = GameObject::Instantiate(a->gameObject());
+  Animator* b = copy->GetComponent<Animator>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(copy->GetComponents<RecordingHook>().size(), 1u) << "the copied hook is taken, none added";
+  EXPECT_EQ(b->currentStateName(), "Idle");
+  copy->GetComponent<RecordingHook>()->label = "copy";
+  b->Play("Use");
+  Frames(5);
+  EXPECT_EQ(RecordingHook::calls, (std::vector<std::string>{"copy enter Use", "copy exit Use"}));
+  EXPECT_EQ(a->currentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, PosesFollowTheKeysAndReturnToRestWhereAStateHasNoTrack) {
   Animator* a = Load();
   Frames(4);  // Idle at 0.5 s: the arm at 90°

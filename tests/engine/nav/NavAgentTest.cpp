@@ -79,6 +79,17 @@ TEST_F(NavAgentTest, WalksAroundAWallAndStopsAtTheStoppingDistance) {
       << "faces the way it walked";
 }
 
+TEST_F(NavAgentTest, TurnsNoFasterThanItsAngularSpeed) {
+  nav.Bake({Floor()});
+  NavAgent* a = Agent({0, 0, 0});
+  a->angularSpeed = 90;
+  a->SetDestination({-6, 0, 0});  // behind its left shoulder: a quarter turn to yaw -90
+  Run(0.5f);
+  EXPECT_NEAR(a->transform()->eulerAngles().y, 360 - 45, 1.0f) << "45 degrees in half a second";
+  Run(0.5f);
+  EXPECT_NEAR(a->transform()->eulerAngles().y, 360 - 90, 1.0f);
+}
+
 TEST_F(NavAgentTest, DestinationOffTheGridEndsOnTheNearestCell) {
   nav.Bake({Floor()});
   NavAgent* a = Agent({0, 0, 0});
