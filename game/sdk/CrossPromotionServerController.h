@@ -26,9 +26,9 @@
 //      kind's largest on-screen size (iconMaxSize, …) — in the shared picture
 //      budget (CrossPromoPictureBudget, 64 MiB over all lists). The decode worker
 //      (ImageDecodeQueue) decodes it (PNG or JPEG, at most
-//      ImageLimits::Downloaded() pixels per side) and shrinks it; the frame only
-//      waits for it to be done, and the display components upload it when they
-//      show it. A failed download or decode, and a picture that does not fit in
+//      ImageLimits::Downloaded() pixels per side) and shrinks it; the routine
+//      checks once per frame whether it is done (no frame waits for a decode),
+//      and the display components upload it when they show it. A failed download or decode, and a picture that does not fit in
 //      the budget ("…: picture memory budget of 64 MiB used up, <p> dropped"),
 //      drop that app with a debug-log line; the others go on. A non-empty list is
 //      then raised with the routine's event; every holder of the list shares each
