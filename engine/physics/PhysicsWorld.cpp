@@ -275,7 +275,7 @@ struct PhysicsWorld::Impl {
                                                       btCollisionObject::CF_STATIC_OBJECT));
       btVector3 inertia(0, 0, 0);
       const float mass = std::max(rb->mass(), 1e-4f);
-      if (n.compound->getNumChildShapes() > 0) n.compound->calculateLocalInertia(mass, inertia);
+      if (n.compound->getNumChildShapes() > 0) b->getCollisionShape()->calculateLocalInertia(mass, inertia);
       b->setMassProps(mass, inertia);
       b->updateInertiaTensor();
       b->forceActivationState(n.fellOut ? DISABLE_SIMULATION : ACTIVE_TAG);
@@ -319,7 +319,18 @@ struct PhysicsWorld::Impl {
       world.removeRigidBody(n.body.get());
       n.inWorld = false;
     }
-    n.body->setCollisionShape(compound.get());
+    // One convex collider centred on the body's own object needs no compound: the body
+    // takes its shape (cheaper contacts, and no child list for Bullet to allocate at
+    // each new contact).
+    const btCollisionShape* single = nullptr;
+    if (n.children.size() == 1) {
+      const btTransform& ct = compound->getChildTransform(0);
+      const btCollisionShape* cs = compound->getChildShape(0);
+      if (cs->isConvex() && ct.getOrigin().length2() < 1e-12f &&
+          ct.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f)
+        single = cs;
+    }
+    n.body->setCollisionShape(single ? const_cast<btCollisionShape*>(single) : compound.get());
     n.compound = std::move(compound);
     ApplyBodyMode(rb);
   }
@@ -1123,10 +1134,10 @@ struct RayTraversal : btBroadphaseRayCallback {
     float hit;
     btVector3 n;
     bool handled = false;
-    if (o->getUserIndex() == kTagCollider) {
+    if (o->getUserIndex() == kTagCollider || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
       handled = ClosedForm(shape, t, hit, n);
       if (handled) Report(o, -1, hit, n);
-    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    } else {
       const auto* compound = static_cast<const btCompoundShape*>(shape);
       handled = true;
       for (int i = 0; i < compound->getNumChildShapes() && handled; ++i)
