@@ -14,11 +14,14 @@
 //      blocked line, so an agent's centre on a walkable cell keeps its body clear.
 //   One storey: where ground shapes stack with room between (a bridge over a floor),
 //   the lower one is the grid. Obstacles thinner than a third of a cell may be missed.
-// Paths (FindPath): A* over the eight neighbours (no cutting of blocked corners; a
-// neighbour counts when its height is within stepHeight + cellSize × tan(maxSlope)),
-// then string-pulled to the corners that see each other over walkable cells. Paths
-// and lookups allocate nothing once the grid is baked (the output vector keeps its
-// capacity between calls).
+//   5. a walkable cell more than stepHeight + cellSize × tan(maxSlope) above a walkable
+//      neighbour is taken out, so that between walkable cells walkability alone decides
+//      a step.
+// Paths (FindPath): A* over jump points on the eight-neighbour grid (diagonal steps only
+// where both sides are open; straight runs scanned 64 cells at a time in bit rows and
+// columns), then string-pulled to the corners that see each other over walkable cells.
+// Paths and lookups allocate nothing once the grid is baked (the output vector keeps
+// its capacity between calls).
 #include <cstdint>
 #include <vector>
 
@@ -78,7 +81,7 @@ class NavGrid {
   // cell nearest to it. False, with `out` empty, only when the start has no walkable
   // cell at all.
   bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out);
-  // Cells the last FindPath expanded (for tuning and benchmarks).
+  // Jump points the last FindPath expanded (for tuning and benchmarks).
   int lastExpanded() const { return lastExpanded_; }
 
  private:

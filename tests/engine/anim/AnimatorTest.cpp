@@ -14,6 +14,7 @@
 #include "engine/anim/AnimatorService.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Archive.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
@@ -405,6 +406,19 @@ TEST(ShippedAnimationTest, ControllersRunTheirStatesOnTheirPrefabs) {
     EXPECT_EQ(a->currentStateName(), "Melee");
     engine.RunFor(0.5f);
     EXPECT_EQ(a->currentStateName(), "Idle");
+  }
+  // The same controller poses the physics ragdoll prefab: its bones carry the names
+  // the humanoid clips animate, so an NPC is animated until it goes limp.
+  {
+    LogCapture log;
+    GameObject* ragdoll = GameObject::Instantiate(engine.Service<PrefabStore>().Get("prefabs/physics/Ragdoll.json"));
+    Animator* a = ragdoll->AddComponent<Animator>();
+    a->controller = Assets::Load<AnimatorController>("data/anim/Humanoid.json");
+    a->SetFloat("Speed", 2);
+    engine.RunFor(0.25f);
+    EXPECT_EQ(a->currentStateName(), "Walk");
+    EXPECT_FALSE(log.Contains("no child")) << "every track finds its bone";
+    EXPECT_GT(ragdoll->transform()->Find("Pelvis")->localPosition.y, 0.99f) << "the walk's bob";
   }
   std::set<std::string> clipFiles;
   for (const auto& e : std::filesystem::directory_iterator(Assets::FullPath("data/anim/clips")))
