@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
 #include "packages/touch_controls/TouchControls.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/prefs/DataPaths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SettingsStore.h"
@@ -153,6 +154,19 @@ void GameFixture::Seconds(float seconds, float frameSeconds) {
     if (paused && Time::unscaledTimeAsDouble() >= realEnd) break;
     engine_->Step(frameSeconds);
   }
+}
+
+std::uint64_t GameFixture::ExpectSteadyFramesAllocateNothing(int frames, float frameSeconds) {
+  AllocationCounter counter(AllocationCounter::kMaxTraces);
+  Frames(frames, frameSeconds);
+  const std::uint64_t count = counter.Count();
+  const std::uint64_t bytes = counter.Bytes();
+  if (count > 0) {
+    ADD_FAILURE() << frames << " steady frames made " << count << " heap allocations (" << bytes
+                  << " bytes); the first:\n"
+                  << counter.Describe();
+  }
+  return count;
 }
 
 GameObject* GameFixture::TryFind(const std::string& path) { return GameObject::Find(path); }

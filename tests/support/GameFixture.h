@@ -15,6 +15,7 @@
 // events' listeners and the parts' registered statics) when it starts and when it
 // ends, and each test has its own engine, so singletons' instances of an earlier test
 // test false.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,12 @@ class GameFixture : public ::testing::Test {
   // Fails the test naming `what` and returns false on the time-out.
   bool RunUntil(const std::function<bool()>& done, float timeoutSeconds, const std::string& what = "the condition",
                 float frameSeconds = kFrame);
+  // Opt-in check that a steady frame costs no heap memory: runs `frames` frames and
+  // fails the test when they allocate on this thread (every operator new of C++ code;
+  // the GL driver's and the worker threads' allocations are not counted), naming how
+  // many and the call stacks of the first. Call it once the scene has settled (loaded,
+  // its screens shown, their pictures and glyphs made). Returns the count.
+  std::uint64_t ExpectSteadyFramesAllocateNothing(int frames = 60, float frameSeconds = kFrame);
   // An active object by path "Root/Child" or name; fails the test when absent.
   GameObject* Find(const std::string& path);
   // The same, or null without failing.
