@@ -865,11 +865,15 @@ void GlesRenderDevice::DrawParticles(const FrameData& frame, const CameraView& c
   const glm::vec3 up = glm::normalize(glm::vec3(world[1]));
 
   // All visible batches of this camera go into one buffer, then one draw per batch.
-  std::vector<ParticleVertex> vertices;
-  std::vector<std::pair<int, int>> ranges;  // first vertex, count
+  // The buffer and the ranges keep their memory from frame to frame.
+  std::vector<unsigned char>& bytes = particleBytes_;
+  std::vector<std::pair<int, int>>& ranges = particleRanges_;  // first vertex, count
+  bytes.clear();
+  ranges.clear();
+  int vertexCount = 0;
   for (int index : queue_.ParticleBatches()) {
     const ParticleBatch& batch = frame.particles[index];
-    const int first = static_cast<int>(vertices.size());
+    const int first = vertexCount;
     for (const Particle& part : batch.particles) {
       const float half = part.size * 0.5f;
       const float a = glm::radians(part.rotation);
@@ -882,9 +886,13 @@ void GlesRenderDevice::DrawParticles(const FrameData& frame, const CameraView& c
       const ParticleVertex tr{part.position + r + u, {1, 0}, color};
       const ParticleVertex bl{part.position - r - u, {0, 1}, color};
       const ParticleVertex br{part.position + r - u, {1, 1}, color};
-      vertices.insert(vertices.end(), {bl, tl, tr, bl, tr, br});
+      const ParticleVertex quad[6] = {bl, tl, tr, bl, tr, br};
+      const std::size_t at = bytes.size();
+      bytes.resize(at + sizeof quad);
+      std::memcpy(bytes.data() + at, quad, sizeof quad);
+      vertexCount += 6;
     }
-    ranges.emplace_back(first, static_cast<int>(vertices.size()) - first);
+    ranges.emplace_back(first, vertexCount - first);
     stats_.particles += static_cast<int>(batch.particles.size());
   }
   UseProgram(p.particle.Id());
@@ -892,8 +900,7 @@ void GlesRenderDevice::DrawParticles(const FrameData& frame, const CameraView& c
   glBindVertexArray(dynamicVao_);
   boundMesh_ = 0;
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
   SetCull(false);
   SetDepthWrite(false);
   for (std::size_t i = 0; i < ranges.size(); ++i) {

@@ -11,6 +11,7 @@
 // pass over the screen; its vertices go up in a single buffer per frame.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -110,6 +111,8 @@ class GlesRenderDevice final : public RenderDevice {
   unsigned int instanceVbo_ = 0;
   std::vector<unsigned char> instanceBytes_;
   std::vector<unsigned char> lineBytes_;
+  std::vector<unsigned char> particleBytes_;         // one camera's particle vertices
+  std::vector<std::pair<int, int>> particleRanges_;  // per batch: first vertex, count
 
   RenderQueue queue_;
   std::vector<const CameraView*> cameras_;

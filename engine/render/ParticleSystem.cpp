@@ -42,6 +42,10 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  // Room for the most that can live at once, taken once: a system filling up would
+  // otherwise grow its list (and the batch's) over many frames.
+  const auto most = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxReserved));
+  if (count > 0 && particles_.capacity() < most) particles_.reserve(most);
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
 }
 
@@ -88,6 +92,7 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::FillBatch(RenderService& service, ParticleBatch& batch) {
   batch.particles.clear();
+  batch.particles.reserve(particles_.capacity());
   const float life = std::max(startLifetime, 1e-6f);
   for (const Live& p : particles_) {
     Particle& out = batch.particles.emplace_back();

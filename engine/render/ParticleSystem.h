@@ -73,6 +73,8 @@ class ParticleSystem : public Behaviour {
   void Visit(Archive& a) override;
 
  private:
+  // The list is reserved up to maxParticles on the first emission, but no further.
+  static constexpr int kMaxReserved = 4096;
   struct Live {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};

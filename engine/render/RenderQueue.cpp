@@ -13,7 +13,11 @@ namespace fw {
 void RenderQueue::SortCameras(const FrameData& frame, std::vector<const CameraView*>& out) {
   out.clear();
   for (const CameraView& c : frame.cameras) out.push_back(&c);
-  std::stable_sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  // Equal depths keep the frame's order: the pointers run in it. std::sort with that
+  // tie-break is stable without stable_sort's buffer (an allocation every frame).
+  std::sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) {
+    return a->depth < b->depth || (a->depth == b->depth && a < b);
+  });
 }
 
 void RenderQueue::BeginFrame(const FrameData& frame) {
@@ -122,8 +126,10 @@ void RenderQueue::Build(const FrameData& frame, const CameraView& camera, float 
     return std::tie(x.unlit, x.doubleSided, x.texture.id, x.mesh.id, a.depth) <
            std::tie(y.unlit, y.doubleSided, y.texture.id, y.mesh.id, b.depth);
   });
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const QueuedMesh& a, const QueuedMesh& b) { return a.depth > b.depth; });
+  // Far to near; equal depths in the frame's order (the draws' addresses run in it).
+  std::sort(transparent_.begin(), transparent_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
+    return a.depth > b.depth || (a.depth == b.depth && a.draw < b.draw);
+  });
   MakeRuns(opaque_, opaqueRuns_);
   MakeRuns(transparent_, transparentRuns_);
 

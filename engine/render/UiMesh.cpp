@@ -1,6 +1,7 @@
 #include "engine/render/UiMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -73,6 +74,11 @@ UiBatch& UiMesh::BatchFor(TextureHandle texture) {
 void UiMesh::MarkUntextured(TextureHandle texture, std::size_t from) {
   if (texture) return;
   for (std::size_t i = from; i < vertices_.size(); ++i) vertices_[i].uv = {kUiUntexturedU, 0.0f};
+}
+
+void UiMesh::Reserve(std::size_t more) {
+  const std::size_t needed = vertices_.size() + more;
+  if (needed > vertices_.capacity()) vertices_.reserve(std::max(needed, vertices_.capacity() * 2));
 }
 
 void UiMesh::PushQuad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::u8vec4 color) {
@@ -158,22 +164,25 @@ void UiMesh::AddRadialFill(const ScreenRect& rect, float amount, RadialOrigin or
     return center + d * half;
   };
   // Points along the edge: start, every square corner crossed (at 45° + k·90°), end.
-  std::vector<float> angles{start};
+  // A sweep below a full turn crosses at most four corners.
+  std::array<float, 6> angles{};
+  std::size_t count = 0;
+  angles[count++] = start;
   const float quarter = kTau * 0.25f;
   const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
-  std::vector<float> corners;
-  for (int k = -8; k <= 8; ++k) {
+  const std::size_t firstCorner = count;
+  for (int k = -8; k <= 8 && count < angles.size() - 1; ++k) {
     const float c = kTau * 0.125f + quarter * k;
-    if (c > lo && c < hi) corners.push_back(c);
+    if (c > lo && c < hi) angles[count++] = c;
   }
-  if (sweep < 0) std::reverse(corners.begin(), corners.end());
-  angles.insert(angles.end(), corners.begin(), corners.end());
-  angles.push_back(start + sweep);
+  if (sweep < 0) std::reverse(angles.data() + firstCorner, angles.data() + count);
+  angles[count++] = start + sweep;
 
   UiBatch& batch = BatchFor(texture);
   const std::size_t from = vertices_.size();
   const UiVertex c{center, UvAt(rect, uv, center), color};
-  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+  Reserve((count - 1) * 3);
+  for (std::size_t i = 0; i + 1 < count; ++i) {
     const glm::vec2 a = boundary(angles[i]);
     const glm::vec2 b = boundary(angles[i + 1]);
     vertices_.push_back(c);
@@ -188,7 +197,7 @@ void UiMesh::AddText(const TextLayout& layout, TextureHandle atlas, glm::u8vec4 
   if (layout.Glyphs().empty()) return;
   UiBatch& batch = BatchFor(atlas);
   const std::size_t from = vertices_.size();
-  vertices_.reserve(vertices_.size() + layout.Glyphs().size() * 6);
+  Reserve(layout.Glyphs().size() * 6);
   for (const GlyphQuad& g : layout.Glyphs()) {
     PushQuad(g.min + offset, g.max + offset, g.uvMin, g.uvMax, color);
   }

@@ -101,6 +101,9 @@ class UiMesh {
   UiBatch& BatchFor(TextureHandle texture);
   // Marks vertices [from, end) as untextured when `texture` is none.
   void MarkUntextured(TextureHandle texture, std::size_t from);
+  // Room for `more` vertices, growing the list geometrically (an exact reserve per
+  // addition would copy the whole list each time).
+  void Reserve(std::size_t more);
   void PushQuad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::u8vec4 color);
 
   std::vector<UiVertex> vertices_;

@@ -87,17 +87,28 @@ void UiService::RemoveCanvas(Canvas* canvas) {
   InvalidateTree();
 }
 
-std::vector<Canvas*> UiService::RootCanvases() const {
-  std::vector<Canvas*> roots;
+const std::vector<Canvas*>& UiService::RootCanvases() {
+  roots_.clear();
   for (Canvas* c : canvases_) {
+    // Nested when a live canvas sits on one of its parents (the live ones are listed).
     bool nested = false;
-    for (const GameObject* g = c->gameObject()->Parent(); g && !nested; g = g->Parent()) {
-      for (Canvas* outer : g->GetComponents<Canvas>()) nested = nested || outer->enabled();
+    for (const Canvas* outer : canvases_) {
+      if (outer->gameObject() != c->gameObject() && outer->enabled() &&
+          c->transform()->IsChildOf(outer->transform())) {
+        nested = true;
+        break;
+      }
     }
-    if (!nested) roots.push_back(c);
+    if (!nested) roots_.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return roots;
+  // Stable insertion sort by sortOrder: a handful of canvases, and no buffer to
+  // allocate as std::stable_sort's.
+  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+    const auto at = std::upper_bound(roots_.begin(), it, *it,
+                                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::rotate(at, it, it + 1);
+  }
+  return roots_;
 }
 
 const UiTree& UiService::Tree() {

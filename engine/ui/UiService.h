@@ -109,8 +109,10 @@ class UiService final : public EngineService {
   // For the UI components ------------------------------------------------------
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
-  // Enabled canvases not inside another canvas, by ascending sortOrder.
-  std::vector<Canvas*> RootCanvases() const;
+  // Enabled canvases not inside another canvas, by ascending sortOrder (canvases of
+  // equal order in the order they were enabled). The list is the service's own,
+  // refilled by each call.
+  const std::vector<Canvas*>& RootCanvases();
   // The placed UI, rebuilt when invalid.
   const UiTree& Tree();
   void InvalidateTree() { treeValid_ = false; }
@@ -135,6 +137,7 @@ class UiService final : public EngineService {
   glm::ivec2 screen_{1280, 720};
   glm::vec4 insets_{0.0f};  // left, top, right, bottom
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> roots_;  // RootCanvases' list, kept with its memory
   UiTree tree_;
   bool treeValid_ = false;
   UiMesh mesh_;

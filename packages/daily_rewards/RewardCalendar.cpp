@@ -84,14 +84,26 @@ int RewardCalendar::Claim() {
   return after.lastDay;
 }
 
+const RewardCalendar::Keys& RewardCalendar::StoredKeys() const {
+  if (!keysMade_ || keys_.prefix != keyPrefix) {
+    keys_.prefix = keyPrefix;
+    keys_.lastClaimTime = keyPrefix + "LastClaimTime";
+    keys_.lastRewardDay = keyPrefix + "LastRewardDay";
+    keys_.lastClaimLocalDay = keyPrefix + "LastClaimLocalDay";
+    keysMade_ = true;
+  }
+  return keys_;
+}
+
 ClaimSchedule::State RewardCalendar::LoadState() const {
   ClaimSchedule::State state;
-  const std::string timeKey = keyPrefix + "LastClaimTime";
+  const Keys& keys = StoredKeys();
+  const std::string& timeKey = keys.lastClaimTime;
   if (!Prefs::HasKey(timeKey)) return state;
   const std::string text = Prefs::GetString(timeKey, "");
   std::int64_t time = 0;
   auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), time);
-  const int day = Prefs::GetInt(keyPrefix + "LastRewardDay", 0);
+  const int day = Prefs::GetInt(keys.lastRewardDay, 0);
   std::string problem;
   if (err != std::errc() || end != text.data() + text.size() || text.empty()) {
     problem = "the stored claim time \"" + text + "\" (" + timeKey + ") is not a whole number of seconds";
@@ -107,7 +119,7 @@ ClaimSchedule::State RewardCalendar::LoadState() const {
   state.claimed = true;
   state.lastClaimTime = time;
   state.lastDay = day;
-  const std::string dayKey = keyPrefix + "LastClaimLocalDay";
+  const std::string& dayKey = keys.lastClaimLocalDay;
   state.lastClaimLocalDay = Prefs::HasKey(dayKey)
                                 ? Prefs::GetInt(dayKey, 0)
                                 : CalendarClock::LocalDay({time, CalendarClock::Now().utcOffsetSeconds});
@@ -115,9 +127,10 @@ ClaimSchedule::State RewardCalendar::LoadState() const {
 }
 
 void RewardCalendar::SaveState(const ClaimSchedule::State& state) const {
-  Prefs::SetString(keyPrefix + "LastClaimTime", std::to_string(state.lastClaimTime));
-  Prefs::SetInt(keyPrefix + "LastClaimLocalDay", static_cast<int>(state.lastClaimLocalDay));
-  Prefs::SetInt(keyPrefix + "LastRewardDay", state.lastDay);
+  const Keys& keys = StoredKeys();
+  Prefs::SetString(keys.lastClaimTime, std::to_string(state.lastClaimTime));
+  Prefs::SetInt(keys.lastClaimLocalDay, static_cast<int>(state.lastClaimLocalDay));
+  Prefs::SetInt(keys.lastRewardDay, state.lastDay);
   warned_ = false;
 }
 

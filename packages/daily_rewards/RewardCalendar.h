@@ -71,10 +71,18 @@ class RewardCalendar : public Behaviour {
   void SaveState(const ClaimSchedule::State& state) const;
   // Raises OnRewardAvailable when a reward has become claimable since the last look.
   void Check();
+  // The three stored keys, made from keyPrefix once (and again when it changes): the
+  // calendar reads them on every check.
+  struct Keys {
+    std::string prefix, lastClaimTime, lastRewardDay, lastClaimLocalDay;
+  };
+  const Keys& StoredKeys() const;
 
   float sinceCheck_ = 0.0f;
   bool wasAvailable_ = false;
   mutable bool warned_ = false;
+  mutable Keys keys_;
+  mutable bool keysMade_ = false;
 };
 
 }  // namespace fw

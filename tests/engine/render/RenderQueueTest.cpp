@@ -220,6 +220,39 @@ TEST(RenderQueue, OpaqueGroupedByStateTransparentFarToNear) {
   EXPECT_FLOAT_EQ(queue.Transparent()[2].depth, 12.0f);
 }
 
+TEST(RenderQueue, EqualDepthsKeepTheFramesOrder) {
+  NullRenderDevice device;
+  FrameData frame;
+  for (float depth : {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, -2.0f}) {
+    CameraView c = CameraAt({0, 0, -10});
+    c.depth = depth;
+    frame.cameras.push_back(c);
+  }
+  std::vector<const CameraView*> cameras;
+  RenderQueue::SortCameras(frame, cameras);
+  const std::vector<int> cameraOrder = {5, 1, 3, 0, 2, 4};
+  ASSERT_EQ(cameras.size(), cameraOrder.size());
+  for (std::size_t i = 0; i < cameras.size(); ++i) EXPECT_EQ(cameras[i], &frame.cameras[cameraOrder[i]]) << i;
+
+  // Transparent meshes at the same distance draw in the frame's order.
+  const MeshHandle box = device.BuiltinMesh(PrimitiveMesh::Box);
+  for (float z : {4.0f, 4.0f, 8.0f, 4.0f, 8.0f}) {
+    MeshDraw glass;
+    glass.mesh = box;
+    glass.transparent = true;
+    glass.model = At({0, 0, z});
+    frame.meshes.push_back(glass);
+  }
+  std::vector<MeshRecord> records(box.id + 1);
+  records[box.id] = MeshRecord{true, device.Bounds(box), 36};
+  RenderQueue queue;
+  queue.BeginFrame(frame);
+  queue.Build(frame, frame.cameras[0], 16.0f / 9.0f, records);
+  const std::vector<int> meshOrder = {2, 4, 0, 1, 3};
+  ASSERT_EQ(queue.Transparent().size(), meshOrder.size());
+  for (std::size_t i = 0; i < meshOrder.size(); ++i) EXPECT_EQ(queue.Transparent()[i].draw, &frame.meshes[meshOrder[i]]) << i;
+}
+
 TEST(RenderQueue, EachMeshGetsItsNearestEightLights) {
   NullRenderDevice device;
   FrameData frame;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/UiMesh.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace fw {
 namespace {
@@ -23,6 +26,26 @@ glm::vec2 Centroid(const UiMesh& m) {
   glm::vec2 sum(0.0f);
   for (const UiVertex& v : m.Vertices()) sum += v.position;
   return sum / static_cast<float>(m.Vertices().size());
+}
+
+TEST(UiMesh, TextGrowsTheVertexListGeometrically) {
+  std::shared_ptr<Font> font = Font::Default();
+  if (!font->Valid()) GTEST_SKIP() << "no UI font installed";
+  const TextLayout label = TextLayout::Build(*font, "Kills 12/20", 20, TextAnchor::MiddleLeft, ScreenRect{0, 0, 300, 40});
+  ASSERT_EQ(label.Glyphs().size(), 10u);
+  UiMesh mesh;
+  test::AllocationCounter counter;
+  for (int i = 0; i < 5000; ++i) mesh.AddText(label, kPicture, {255, 255, 255, 255});
+  const std::uint64_t growths = counter.Count();
+  ASSERT_EQ(mesh.Vertices().size(), 5000u * 10u * 6u);
+  // Doubling: about log2(300,000) regrowths of the vertex list, not one per label.
+  EXPECT_LE(growths, 30u);
+  // Cleared and filled again (every frame), it keeps its memory.
+  counter.Reset();
+  mesh.Clear();
+  for (int i = 0; i < 5000; ++i) mesh.AddText(label, kPicture, {255, 255, 255, 255});
+  mesh.AddRadialFill(ScreenRect{0, 0, 40, 40}, 0.4f, RadialOrigin::Top, false, {255, 255, 255, 255});
+  EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST(UiMesh, RadialFillCoversItsShareOfTheRect) {

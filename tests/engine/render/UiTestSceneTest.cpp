@@ -41,6 +41,11 @@ class UiTestScene : public test::GameFixture {
   }
 };
 
+TEST_F(UiTestScene, SteadyFramesAllocateNothing) {
+  Seconds(2);  // the sparks' particle list has reached its size
+  ExpectSteadyFramesAllocateNothing(120);
+}
+
 TEST_F(UiTestScene, LoadsEveryControlAndTheRoomWithoutErrors) {
   for (const char* path : {"Canvas/Panel/Swatch", "Canvas/Panel/FillHorizontal", "Canvas/Panel/FillVertical",
                            "Canvas/Panel/FillRadial", "Canvas/Panel/Picture", "Canvas/Panel/Lines", "Canvas/Panel/Button",
