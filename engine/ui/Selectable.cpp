@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiNode.h"
 
 namespace fw::ui {
 
@@ -18,7 +19,10 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  return GetComponent<Graphic>();
+  if (Graphic* g = ownGraphic_.Get()) return g;
+  Graphic* g = GetComponent<Graphic>();
+  ownGraphic_ = g;
+  return g;
 }
 
 glm::vec4 Selectable::CurrentTint() const {
@@ -26,8 +30,16 @@ glm::vec4 Selectable::CurrentTint() const {
   return IsPressed() ? pressedColor : normalColor;
 }
 
-void Selectable::OnUiLayout(const UiNode&) {
-  if (Graphic* g = TargetGraphic()) g->SetStateTint(CurrentTint());
+void Selectable::OnUiLayout(const UiNode& node) {
+  // The pass has already asked the canvas groups above (node.interactable); the pass
+  // only calls enabled components of shown elements.
+  Graphic* g = TargetGraphic();
+  if (!g) return;
+  if (!interactable || !node.interactable) {
+    g->SetStateTint(disabledColor);
+  } else {
+    g->SetStateTint(IsPressed() ? pressedColor : normalColor);
+  }
 }
 
 void Selectable::OnPointerDown(PointerEventData& event) {

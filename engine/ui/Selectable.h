@@ -47,6 +47,7 @@ class Selectable : public UiBehaviour, public IPointerDownHandler, public IPoint
 
  private:
   std::set<std::int64_t> pressedBy_;  // pointer ids
+  mutable Ref<Graphic> ownGraphic_;   // the graphic on the same object, found once
 };
 
 }  // namespace fw::ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/UiMesh.h"
@@ -16,6 +18,41 @@
 #include "engine/ui/UiLayout.h"
 
 namespace fw::ui {
+namespace {
+
+// What the UI pass does with a component, by its type: found with dynamic_cast the
+// first time a type is met and kept per TypeInfo (one per component type), so a pass
+// costs one table look-up per component instead of a cast per kind.
+enum Role : std::uint8_t {
+  kRect = 1 << 0,
+  kUiBehaviour = 1 << 1,
+  kGraphic = 1 << 2,
+  kScroll = 1 << 3,
+  kGroup = 1 << 4,
+  kMask = 1 << 5,
+  kModal = 1 << 6,
+  kSafeArea = 1 << 7,
+};
+
+std::uint8_t RoleOf(Component* c) {
+  static std::unordered_map<const TypeInfo*, std::uint8_t> roles;  // main thread only
+  const TypeInfo* type = &c->Type();
+  const auto it = roles.find(type);
+  if (it != roles.end()) return it->second;
+  std::uint8_t role = 0;
+  if (dynamic_cast<RectTransform*>(c)) role |= kRect;
+  if (dynamic_cast<UiBehaviour*>(c)) role |= kUiBehaviour;
+  if (dynamic_cast<Graphic*>(c)) role |= kGraphic;
+  if (dynamic_cast<ScrollRect*>(c)) role |= kScroll;
+  if (dynamic_cast<CanvasGroup*>(c)) role |= kGroup;
+  if (dynamic_cast<RectMask*>(c)) role |= kMask;
+  if (dynamic_cast<ModalLayer*>(c)) role |= kModal;
+  if (dynamic_cast<SafeArea*>(c)) role |= kSafeArea;
+  roles.emplace(type, role);
+  return role;
+}
+
+}  // namespace
 
 void UiTree::Clear() {
   nodes_.clear();
@@ -64,26 +101,35 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, boo
   bool mask = false;
   const ModalLayer* layer = nullptr;
   bool safeArea = false;
+  bool groupInteractable = true;
   const size_t firstHook = hooks_.size();
+  bool groupBlocks = true;
   for (const auto& owned : object->components()) {
     Component* c = owned.get();
-    if (c->IsPendingDestroy()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c)) {
-      rt = r;
+    const std::uint8_t role = RoleOf(c);
+    if (role == 0 || c->IsPendingDestroy()) continue;
+    if (role & kRect) {
+      rt = static_cast<RectTransform*>(c);
       continue;
     }
     if (!c->enabled()) continue;
-    if (auto* ub = dynamic_cast<UiBehaviour*>(c)) {
+    if (role & kUiBehaviour) {
+      auto* ub = static_cast<UiBehaviour*>(c);
       if (ub->IsRaycastTarget()) node.raycastTarget = true;
-      if (auto* g = dynamic_cast<Graphic*>(ub)) graphics_.push_back(g);
-      if (auto* sr = dynamic_cast<ScrollRect*>(ub)) scroll = sr;
-      if (auto* m = dynamic_cast<ModalLayer*>(ub)) layer = m;
+      if (role & kGraphic) graphics_.push_back(static_cast<Graphic*>(ub));
+      if (role & kScroll) scroll = static_cast<ScrollRect*>(ub);
+      if (role & kModal) layer = static_cast<ModalLayer*>(ub);
       hooks_.push_back(ub);
-    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+    } else if (role & kGroup) {
+      auto* cg = static_cast<CanvasGroup*>(c);
       if (!group) group = cg;
-    } else if (dynamic_cast<RectMask*>(c)) {
+      // Every enabled group on the element has its say in these two, as
+      // Selectable::IsInteractable asks them.
+      groupInteractable = groupInteractable && cg->interactable;
+      groupBlocks = groupBlocks && cg->blocksRaycasts;
+    } else if (role & kMask) {
       mask = true;
-    } else if (dynamic_cast<SafeArea*>(c)) {
+    } else if (role & kSafeArea) {
       safeArea = true;
     }
   }
@@ -105,6 +151,14 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, boo
   if (!parent) {
     node.rect = ScreenRect{0.0f, 0.0f, screen_.x, screen_.y};
     node.unitsToPixels = glm::vec2(canvas->ScaleFor(screen_, glm::vec2(safe_.width, safe_.height)));
+    // Groups above the canvas still decide whether its controls can be used.
+    for (const GameObject* g = object->Parent(); g; g = g->Parent()) {
+      for (const auto& owned : g->components()) {
+        Component* c = owned.get();
+        if ((RoleOf(c) & kGroup) && c->enabled() && !static_cast<CanvasGroup*>(c)->interactable)
+          node.interactable = false;
+      }
+    }
   } else {
     node.rect = RectTransform::Compute(rt, parent->rect, parent->unitsToPixels, scale);
     node.unitsToPixels = parent->unitsToPixels * scale;
@@ -115,11 +169,9 @@ void UiTree::Visit(GameObject* object, const UiNode* parent, Canvas* canvas, boo
     node.clip = parent->clip;
     if (safeArea) node.rect = safe_;
   }
-  if (group) {
-    node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    node.interactable = node.interactable && group->interactable;
-    node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
-  }
+  if (group) node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  node.interactable = node.interactable && groupInteractable;
+  node.blocksRaycasts = node.blocksRaycasts && groupBlocks;
   bool clips = mask || (scroll && !scroll->viewport);
   if (scroll && scroll->viewport) viewports_.push_back(scroll->viewport->gameObject());
   if (!clips && std::find(viewports_.begin(), viewports_.end(), object) != viewports_.end()) clips = true;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,40 @@ TEST_F(ControlsTest, NotInteractableButtonIgnoresClicksAndIsDimmed) {
   group->interactable = true;
   UiService::Click(b->gameObject());
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, EveryCanvasGroupAboveDecidesTheDisabledTint) {
+  // The tint the pass gives agrees with IsInteractable for every place a group can be.
+  const glm::u8vec4 normal(255, 255, 255, 255), disabled(199, 199, 199, 128);
+  struct Case {
+    const char* where;
+    std::function<CanvasGroup*(Button&)> addGroup;
+  };
+  const std::vector<Case> cases = {
+      {"on the button", [](Button& b) { return b.gameObject()->AddComponent<CanvasGroup>(); }},
+      {"second on the canvas", [this](Button&) {
+         canvasObject->AddComponent<CanvasGroup>();  // interactable: has no say
+         return canvasObject->AddComponent<CanvasGroup>();
+       }},
+      {"above the canvas", [this](Button&) {
+         GameObject* outside = GameObject::Create("Outside");
+         canvasObject->transform()->SetParent(outside->transform());
+         return outside->AddComponent<CanvasGroup>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Button* b = MakeButton();
+    CanvasGroup* group = c.addGroup(*b);
+    group->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    EXPECT_EQ(FirstColour(), disabled);
+    group->set_enabled(false);
+    EXPECT_TRUE(b->IsInteractable());
+    EXPECT_EQ(FirstColour(), normal);
+    Object::DestroyImmediate(group);
+    Object::DestroyImmediate(b->gameObject());
+  }
 }
 
 TEST_F(ControlsTest, PressedButtonShowsThePressedTint) {
