@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameAllocations.h"
 #include "engine/core/Archive.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -35,25 +36,38 @@ class Waiter : public fw::Behaviour {
   }
 };
 
-// A frame with 10,000 components that override no per-frame call.
+// A frame with 10,000 components that override no per-frame call, on a bare engine
+// (no services: the frame loop's own cost; BM_MenuFrame in menu_bench is a real one).
 void BM_FrameWithIdleComponents(benchmark::State& state) {
   fw::Engine engine;
   for (int i = 0; i < 10000; ++i) fw::GameObject::Create("idle")->AddComponent<Idle>();
+  fw::bench::FrameAllocations allocations;
   for (auto _ : state) engine.Step(1.0f / 60);
+  allocations.Report(state, "BM_FrameWithIdleComponents");
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Unit(benchmark::kMicrosecond);
 
-// Per-call engine overhead of Update over 1,000 components (the body is one increment).
+// Per-call engine overhead of Update (the body is one increment); argument: the number
+// of components. At 1,000 the components and their objects sit in the cache; at
+// 100,000 (each object also carrying an idle component and a name, as scene objects
+// do) every call reaches memory the way a large scene's do.
 void BM_UpdateCalls(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   fw::Engine engine;
-  for (int i = 0; i < 1000; ++i) fw::GameObject::Create("t")->AddComponent<Ticker>();
+  for (int i = 0; i < n; ++i) {
+    fw::GameObject* g = fw::GameObject::Create("ticking object " + std::to_string(i));
+    g->AddComponent<Idle>();
+    g->AddComponent<Ticker>();
+  }
   engine.Step(1.0f / 60);
+  fw::bench::FrameAllocations allocations;
   for (auto _ : state) engine.Step(1.0f / 60);
-  state.SetItemsProcessed(state.iterations() * 1000);
+  allocations.Report(state, "BM_UpdateCalls");
+  state.SetItemsProcessed(state.iterations() * n);
   state.counters["ns_per_call"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UpdateCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateCalls)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Resuming a waiting routine: 1,000 routines waiting for the next frame.
 void BM_RoutineResume(benchmark::State& state) {
@@ -62,7 +76,9 @@ void BM_RoutineResume(benchmark::State& state) {
     auto* w = fw::GameObject::Create("w")->AddComponent<Waiter>();
     w->StartCoroutine(w->Loop());
   }
+  fw::bench::FrameAllocations allocations;
   for (auto _ : state) engine.Step(1.0f / 60);
+  allocations.Report(state, "BM_RoutineResume");
   state.counters["ns_per_resume"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -5,6 +5,11 @@
 //                               first runs (the campaign map builds its cells and level
 //                               buttons) and the UI is laid out: what the player waits
 //                               for before the menu can be used.
+//   BM_MenuFrame                a steady frame of the loaded menu (the home screen,
+//                               3 s after the load) with every service the scene
+//                               makes: input, UI pass, render service on the headless
+//                               device, tweens, timers, audio. This is the real
+//                               headless menu frame; allocs_per_frame is its heap use.
 // Repeated loads find the kept objects (campaign, top bar, information panel, sound
 // and services) alive, as a return to the menu does; their new copies destroy
 // themselves. Settings live in the in-memory store.
@@ -12,6 +17,7 @@
 
 #include <string>
 
+#include "bench/FrameAllocations.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -57,6 +63,17 @@ void BM_MenuSceneFirstLoadFreshEngine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuSceneFirstLoadFreshEngine)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+  MenuBench setup;
+  fw::Engine engine;
+  engine.LoadSceneNow(1);
+  for (int i = 0; i < 180; ++i) engine.Step(1.0f / 60.0f);  // screens opened, pictures loaded
+  fw::bench::FrameAllocations allocations;
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  allocations.Report(state, "BM_MenuFrame");
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

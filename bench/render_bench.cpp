@@ -13,8 +13,9 @@
 //                       and 8 point lights, seen by the main camera only (UI and map
 //                       camera off)
 //
-// Counters: draw_calls per frame, fps. Each frame ends with Present and a GPU finish,
-// so the time is the whole frame.
+// Counters: draw_calls per frame, fps, allocs_per_frame (heap allocations of C++ code
+// on the benchmark thread; the GL driver's own are not counted). Each frame ends with
+// Present and a GPU finish, so the time is the whole frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/FrameAllocations.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -183,6 +185,7 @@ void AddHud(const Hud& hud, UiMesh& ui) {
 }
 
 void RunFrames(benchmark::State& state, Gpu& gpu, FrameData& frame, const Hud* hud) {
+  bench::FrameAllocations allocations;
   for (auto _ : state) {
     if (hud) {
       frame.ui.Clear();
@@ -192,6 +195,7 @@ void RunFrames(benchmark::State& state, Gpu& gpu, FrameData& frame, const Hud* h
     gpu.window->Present();
     gpu.device->Finish();
   }
+  allocations.Report(state, "device frame");
   state.counters["draw_calls"] = gpu.device->Stats().drawCalls;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -238,7 +242,9 @@ void BM_NullRoomFrame(benchmark::State& state) {
   NullRenderDevice device(1280, 720);
   FrameData frame;
   BuildRoom(device, frame);
+  bench::FrameAllocations allocations;
   for (auto _ : state) device.Render(frame);
+  allocations.Report(state, "BM_NullRoomFrame");
   state.counters["draw_calls"] = device.Stats().drawCalls;
 }
 BENCHMARK(BM_NullRoomFrame)->Unit(benchmark::kMicrosecond);
@@ -306,11 +312,13 @@ SceneRun LoadUiTestScene(benchmark::State& state, Gpu& gpu) {
 void RunEngineFrames(benchmark::State& state, Gpu& gpu, Engine& engine) {
   for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60.0f);  // textures and atlases uploaded
   gpu.device->Finish();
+  bench::FrameAllocations allocations;
   for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
     gpu.window->Present();
     gpu.device->Finish();
   }
+  allocations.Report(state, "engine frame");
   const RenderStats& stats = RenderService::Get().Stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["ui_draws"] = stats.uiDraws;

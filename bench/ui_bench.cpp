@@ -6,15 +6,26 @@
 //   BM_BuildMeshAllScreens: the same with all 12 screens shown (goal ≤ 2 ms).
 //   BM_HitTest: placing the UI and finding the element under a point, as a press
 //     does (goal ≤ 0.2 ms with one screen shown).
+//   BM_UiTestSceneFrame: a steady whole engine frame of scenes/UiTest.json (every UI
+//     control, the room, the map camera) on the headless device: scene components,
+//     UI pass and render service without a GPU.
+//   BM_AddText: the mesh of N labels of 20 glyphs; argument N. Linear in N.
+// Every row also reports allocs_per_frame (per iteration) and bytes_per_frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/FrameAllocations.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -61,20 +72,24 @@ struct Menu {
 
 void BM_BuildMeshOneScreen(benchmark::State& state) {
   Menu menu(false);
+  bench::FrameAllocations allocations;
   for (auto _ : state) {
     UiService::BuildMeshNow();
     benchmark::DoNotOptimize(UiService::Mesh().Vertices().data());
   }
+  allocations.Report(state, "BM_BuildMeshOneScreen");
   state.counters["vertices"] = static_cast<double>(UiService::Mesh().Vertices().size());
 }
 BENCHMARK(BM_BuildMeshOneScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildMeshAllScreens(benchmark::State& state) {
   Menu menu(true);
+  bench::FrameAllocations allocations;
   for (auto _ : state) {
     UiService::BuildMeshNow();
     benchmark::DoNotOptimize(UiService::Mesh().Vertices().data());
   }
+  allocations.Report(state, "BM_BuildMeshAllScreens");
   state.counters["vertices"] = static_cast<double>(UiService::Mesh().Vertices().size());
 }
 BENCHMARK(BM_BuildMeshAllScreens)->Unit(benchmark::kMicrosecond);
@@ -86,6 +101,55 @@ void BM_HitTest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_UiTestSceneFrame(benchmark::State& state) {
+  Log::SetTerminal(false);
+  Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
+  Engine engine;
+  int index = -1;
+  for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+    if (SceneManager::ScenePath(i) == "scenes/UiTest.json") index = i;
+  if (index < 0) return state.SkipWithError("scenes/UiTest.json is not in assets/build.json");
+  engine.LoadSceneNow(index);
+  for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);
+  bench::FrameAllocations allocations;
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  allocations.Report(state, "BM_UiTestSceneFrame");
+}
+BENCHMARK(BM_UiTestSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// N labels of 20 glyphs added to one mesh, as a UI pass does (the mesh keeps its
+// memory from the previous pass, as the UI's does).
+void BM_AddText(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::shared_ptr<Font> font = Font::Default();
+  const TextLayout label =
+      TextLayout::Build(*font, "Kills 12/20 Time 0:42", 20, TextAnchor::MiddleLeft, ScreenRect{0, 0, 400, 40});
+  UiMesh mesh;
+  for (auto _ : state) {
+    mesh.Clear();
+    for (int i = 0; i < n; ++i) mesh.AddText(label, TextureHandle{1}, {255, 255, 255, 255}, {0.0f, i * 0.01f});
+    benchmark::DoNotOptimize(mesh.Vertices().data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["vertices"] = static_cast<double>(mesh.Vertices().size());
+}
+BENCHMARK(BM_AddText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same into a fresh mesh each time: the growth of the vertex list included.
+void BM_AddTextFreshMesh(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::shared_ptr<Font> font = Font::Default();
+  const TextLayout label =
+      TextLayout::Build(*font, "Kills 12/20 Time 0:42", 20, TextAnchor::MiddleLeft, ScreenRect{0, 0, 400, 40});
+  for (auto _ : state) {
+    UiMesh mesh;
+    for (int i = 0; i < n; ++i) mesh.AddText(label, TextureHandle{1}, {255, 255, 255, 255}, {0.0f, i * 0.01f});
+    benchmark::DoNotOptimize(mesh.Vertices().data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AddTextFreshMesh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
