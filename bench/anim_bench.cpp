@@ -1,9 +1,7 @@
 // Animation: one engine frame of 100 humanoids walking (five tracks each), with the
-// heap allocations per steady frame counted by a counting operator new.
-#include <atomic>
+// heap allocations per steady frame counted by the counting operator new every
+// benchmark program links (AllocationCounter).
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -14,21 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PrefabStore.h"
 #include "engine/log/Log.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// g++ 12 takes the malloc/free pair of a replaced operator new for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -46,9 +30,9 @@ void BM_HundredWalkingHumanoids(benchmark::State& state) {
   engine.RunFor(1.0f);  // into the walk
   std::uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = fw::test::AllocationCounter::ThreadCount();
     engine.Step(1.0f / 60.0f);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += fw::test::AllocationCounter::ThreadCount() - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

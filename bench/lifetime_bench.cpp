@@ -1,34 +1,17 @@
 // Object lifetime costs that grow with the scene: destroying objects that have running
 // routines and scheduled calls, delayed destroys that come due in the same frame, and
 // the frame loop's service phases. Each runs at 1k, 10k and 100k objects to show the
-// cost per object stays flat. Allocations are counted by this program's operator new.
+// cost per object stays flat. Allocations are counted by the counting operator new
+// every benchmark program links (AllocationCounter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
-
-// The replaced operator new and delete below pair malloc with free; g++ cannot see
-// that they are replaced and warns where they are used.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -121,10 +104,10 @@ void BM_SteadyFrameWithServices(benchmark::State& state) {
   engine.Service<Phases<1>>(), engine.Service<Phases<2>>(), engine.Service<Phases<3>>();
   engine.Service<Phases<4>>(), engine.Service<Phases<5>>(), engine.Service<Phases<6>>();
   for (int i = 0; i < 10; ++i) engine.Step(0.02f);
-  long before = g_allocations.load();
+  long before = static_cast<long>(fw::test::AllocationCounter::ThreadCount());
   for (auto _ : state) engine.Step(0.02f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(static_cast<long>(fw::test::AllocationCounter::ThreadCount()) - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameWithServices)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,7 @@
 // Navigation: baking a mission-sized arena's grid and paths across it, with the heap
-// allocations per path counted by a counting operator new.
-#include <atomic>
+// allocations per path counted by the counting operator new every benchmark program
+// links (AllocationCounter).
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,21 +13,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavService.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// g++ 12 takes the malloc/free pair of a replaced operator new for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -97,9 +81,9 @@ void BM_NavPathAcrossArena(benchmark::State& state) {
   size_t corners = 0;
   for (auto _ : state) {
     const auto& e = ends[queries % 2];
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = fw::test::AllocationCounter::ThreadCount();
     grid.FindPath(e[0], e[1], path);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += fw::test::AllocationCounter::ThreadCount() - before;
     expanded = std::max(expanded, grid.lastExpanded());
     corners = std::max(corners, path.size());
     ++queries;
@@ -135,7 +119,7 @@ void BM_FiftyAgentsFrame(benchmark::State& state) {
   engine.RunFor(2.0f);  // under way
   std::uint64_t allocations = 0, frames = 0, paths = 0, moving = 0;
   for (auto _ : state) {
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = fw::test::AllocationCounter::ThreadCount();
     engine.Step(1.0f / 60.0f);
     // Arrived agents turn back: walking goes on however long the benchmark runs.
     for (fw::NavAgent* a : agents) {
@@ -145,7 +129,7 @@ void BM_FiftyAgentsFrame(benchmark::State& state) {
       a->SetDestination({-d.x, 0, -d.z});
       ++paths;
     }
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += fw::test::AllocationCounter::ThreadCount() - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
