@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -22,27 +21,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
+// Bullet's own allocations; operator new is counted by the AllocationCounter every
+// benchmark program links.
+std::atomic<std::uint64_t> g_bulletAllocations{0};
 
 void* CountedBulletAlloc(size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(n);
 }
 void BulletFree(void* p) { std::free(p); }
-}  // namespace
 
-// g++ 12 takes the malloc/free pair of a replaced operator new for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
+std::uint64_t Allocations() {
+  return g_bulletAllocations.load(std::memory_order_relaxed) + fw::test::AllocationCounter::ThreadCount();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+}  // namespace
 
 namespace {
 
@@ -134,7 +129,7 @@ struct Arena {
 
 void ReportAllocations(benchmark::State& state, std::uint64_t start) {
   const double n = static_cast<double>(state.iterations());
-  state.counters["allocs_per_iteration"] = static_cast<double>(g_allocations.load() - start) / (n > 0 ? n : 1);
+  state.counters["allocs_per_iteration"] = static_cast<double>(Allocations() - start) / (n > 0 ? n : 1);
 }
 
 void BM_PhysicsStepArena(benchmark::State& state) {
@@ -145,7 +140,7 @@ void BM_PhysicsStepArena(benchmark::State& state) {
     world.FixedStep();
     world.AfterFixedStep();
   }
-  const std::uint64_t start = g_allocations.load();
+  const std::uint64_t start = Allocations();
   for (auto _ : state) {
     world.FixedStep();
     world.AfterFixedStep();
@@ -158,7 +153,7 @@ BENCHMARK(BM_PhysicsStepArena)->Unit(benchmark::kMicrosecond);
 
 void BM_FiftyCapsuleMoves(benchmark::State& state) {
   Arena arena;
-  const std::uint64_t start = g_allocations.load();
+  const std::uint64_t start = Allocations();
   for (auto _ : state) arena.MoveWalkers();
   ReportAllocations(state, start);
 }
@@ -176,7 +171,7 @@ void BM_HundredMaskedRaycasts(benchmark::State& state) {
   }
   world.SyncTransforms();
   int hits = 0;
-  const std::uint64_t start = g_allocations.load();
+  const std::uint64_t start = Allocations();
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       fw::RaycastHit hit;
