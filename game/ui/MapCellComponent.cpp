@@ -7,6 +7,7 @@
 #include "game/core/NumberText.h"
 #include "game/sdk/LumoAdsManager.h"
 #include "game/sdk/PlaceholderName.h"
+#include "game/ui/LockedShake.h"
 #include "game/ui/MapWidget.h"
 
 FW_COMPONENT(MapCellComponent);
@@ -84,6 +85,13 @@ void MapCellComponent::UpdateMapCell(const Episode& shown) {
     if (progressFillImage) progressFillImage->set_fillAmount(fraction);
     if (ProgressValueText) ProgressValueText->set_text(ProgressLabel(fraction));
   } else {
+    // A tap on a locked episode shakes its unlock hint: the answer is there.
+    if (MapCell) {
+      MapCell->onClick.ReplaceListeners(this, [this] {
+        if (LockedShake* shake = unlockInfoDisplay ? unlockInfoDisplay->GetComponent<LockedShake>() : nullptr)
+          shake->Shake();
+      });
+    }
     if (unlockInfoDisplay) unlockInfoDisplay->SetActive(true);
     if (progressDisplay) progressDisplay->SetActive(false);
     if (EpisodeUnlockInfoText) EpisodeUnlockInfoText->set_text(episode.UnLockInfoString());

@@ -260,6 +260,7 @@ def map_screen(canvas):
     completed = at(image(Node("Completed", level, active=False), "ui/icon_check"), 50, -10, 34, 34)
     locked = fill(image(Node("Locked", level, active=False), color=(0.05, 0.06, 0.08, 0.35)))
     at(image(Node("Icon", locked), "ui/icon_lock", preserveAspect=True), 48, 48, 26, 26)
+    level.add("LockedShake")  # a tap while locked shakes the button
     level.add("MapLevelComponent", mapLevelButton=level.path, completedMarker=completed.path,
               currentMarker=current.path, lockedMarker=locked.path, LevelText=level_text.path, LevelNo=0)
 
@@ -280,6 +281,7 @@ def map_screen(canvas):
     info = rect(Node("LockedInfo", cell, active=False), (0, 0), (1, 0), (0, 0), (350, 20), (-370, 100))
     at(image(Node("Lock", info), "ui/icon_lock", preserveAspect=True), 0, 18, 64, 64)
     hint = label(info, "Text", "Complete Episode 1 Level 5", 84, 0, 786, 100, 32, MIDDLE_LEFT, True)
+    info.add("LockedShake")  # shaken by a tap on a locked episode
     video = button(cell, "WatchVideoButton", "UNLOCK: WATCH VIDEO", 350, 136, 460, 84, "ui/button_orange", 26,
                    icon="ui/icon_video", active=False)
 

@@ -1,6 +1,7 @@
 // The campaign map: episode cells, level rows on the wave, starting a level, and the
 // unlock by rewarded video.
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "game/ui/HomeWidget.h"
 #include "game/ui/MapCellComponent.h"
 #include "game/ui/MapLevelComponent.h"
+#include "game/ui/LockedShake.h"
 #include "game/ui/MapWidget.h"
 #include "game/sdk/AdMediationServerController.h"
 #include "game/sdk/LumoAdsManager.h"
@@ -248,6 +250,47 @@ TEST_F(MapTest, ProgressLabelIsTheGeneralNumberForm) {
   for (const Case& c : {Case{0.0f, "Completed\n0%"}, Case{0.3f, "Completed\n30%"}, Case{0.5f, "Completed\n50%"},
                         Case{1.0f / 3.0f, "Completed\n33.33334%"}, Case{1.0f, "Completed\n100%"}})
     EXPECT_EQ(MapCellComponent::ProgressLabel(c.fraction), c.label) << c.fraction;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, ATapOnALockedLevelOrEpisodeShakesItAndItComesBackToItsPlace) {
+  StoreCampaign(Campaign(4, 10, 3));
+  OpenMap();
+  MapCellComponent& open = *Cells()[0];
+  if (!Shown(open.levelsRow)) Tap(open.MapCell);
+  MapCellComponent& locked = *Cells()[1];
+  const struct {
+    const char* what;
+    std::function<void()> tap;
+    fw::GameObject* shaken;
+  } cases[] = {
+      {"a locked level", [&] { Tap(open.MapLevels[5]->mapLevelButton); }, open.MapLevels[5]->gameObject()},
+      {"a locked episode: its hint", [&] { Tap(locked.MapCell); }, locked.unlockInfoDisplay.Get()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* rect = c.shaken->GetComponent<fw::ui::RectTransform>();
+    auto* shake = c.shaken->GetComponent<LockedShake>();
+    ASSERT_TRUE(rect && shake);
+    const glm::vec2 base = rect->anchoredPosition;
+    c.tap();
+    EXPECT_TRUE(shake->IsShaking());
+    float furthest = 0.0f;
+    for (int i = 0; i < 15; ++i) {  // a quarter of a second
+      Frames(1);
+      furthest = std::max(furthest, std::abs(rect->anchoredPosition.x - base.x));
+      EXPECT_EQ(rect->anchoredPosition.y, base.y) << "sideways only";
+    }
+    EXPECT_GT(furthest, 3.0f) << "it visibly moves";
+    Seconds(0.2f);
+    EXPECT_FALSE(shake->IsShaking());
+    EXPECT_EQ(rect->anchoredPosition, base) << "back exactly where it was";
+  }
+  EXPECT_FALSE(Shown("Canvas/LoadingPanel")) << "nothing started";
+  EXPECT_FALSE(GameManager::Instance->episodes[1].isUnlocked);
 }
 
 }  // namespace
