@@ -168,8 +168,19 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const float rise = std::max(motion.y, 0.0f);
   const float fall = std::min(motion.y, 0.0f);
 
+  // Walking in the open (the usual case): when nothing stands in the way, the side move
+  // is made as it is, without the lift for a step and the drop back after it.
+  bool sideDone = false;
+  if (sideways && rise == 0.0f) {
+    SweepHit ahead;
+    if (!Sweep(pos, horizontal, ahead)) {
+      pos += horizontal;
+      sideDone = true;
+    }
+  }
+
   // 1. Up: the rising part and, to climb steps, the step offset.
-  const float lift = rise + (sideways ? std::max(stepOffset, 0.0f) : 0.0f);
+  const float lift = rise + (sideways && !sideDone ? std::max(stepOffset, 0.0f) : 0.0f);
   float lifted = 0.0f;
   if (lift > 0) {
     SweepHit hit;
@@ -184,7 +195,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const float stepLift = std::max(lifted - rise, 0.0f);
 
   // 2. Side.
-  if (sideways) pos = Slide(pos, horizontal, true, flags);
+  if (sideways && !sideDone) pos = Slide(pos, horizontal, true, flags);
 
   // 3. Down: back by the step lift and on by the falling part. A walkable surface, or
   // the edge of a step no higher than stepOffset above where the move began, holds

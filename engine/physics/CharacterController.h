@@ -5,7 +5,8 @@
 // Move collides with). Nothing pushes it; it pushes dynamic bodies it walks into.
 //
 // Move(motion), once per frame with the frame's displacement (velocity × deltaTime;
-// gravity is the caller's, added to motion.y):
+// gravity is the caller's, added to motion.y). A sideways move with nothing in its way
+// is made at once; otherwise:
 //   1. up      by the rising part of the motion plus `stepOffset` when moving sideways
 //   2. side    the horizontal part, sliding along what it meets (up to 4 contacts);
 //              a surface steeper than `slopeLimit` is a wall and cannot be climbed
