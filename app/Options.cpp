@@ -32,6 +32,8 @@ const char* Options::Usage() {
          "  --fullscreen          fill the screen\n"
          "  --size WxH            window size (default 1280x720; 160x120 to 7680x4320)\n"
          "  --no-vsync            do not wait for the display between frames\n"
+         "  --safe-area L,T,R,B   keep the menus' controls this many pixels from each edge\n"
+         "                        (0 to 4096 each; a phone's cut-out and bars)\n"
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS of game time (needs the\n"
          "                        window; without a display use SDL_VIDEODRIVER=offscreen)\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
@@ -103,6 +105,20 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
           !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 160 || o.height < 120 ||
           o.width > kMaxWidth || o.height > kMaxHeight)
         return *error = "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320, not " + s, std::nullopt;
+    } else if (a == "--safe-area") {
+      if (!(v = value(i, "--safe-area"))) return std::nullopt;
+      const std::string s = v;
+      int* sides[] = {&o.safeLeft, &o.safeTop, &o.safeRight, &o.safeBottom};
+      size_t from = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const size_t comma = s.find(',', from);
+        if ((k < 3) != (comma != std::string::npos)) ok = false;
+        const std::string part = s.substr(from, k < 3 ? comma - from : std::string::npos);
+        ok = ok && ParseNumber(part.c_str(), *sides[k]) && *sides[k] >= 0 && *sides[k] <= 4096;
+        from = comma + 1;
+      }
+      if (!ok) return *error = "--safe-area needs four whole numbers of pixels L,T,R,B from 0 to 4096, not " + s, std::nullopt;
     } else if (a == "--screenshot") {
       if (!(v = value(i, "--screenshot"))) return std::nullopt;
       o.screenshot = v;

@@ -17,6 +17,9 @@ struct Options {
   bool fullscreen = false;         // --fullscreen
   bool vsync = true;               // --no-vsync turns it off
   int width = 1280, height = 720;  // --size WxH
+  // --safe-area L,T,R,B: insets of the screen's safe area in pixels (a phone's cut-out
+  // and bars, to try the menus on the desktop); 0 each by default.
+  int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
   std::string screenshot;          // --screenshot FILE
   double screenshotAt = 0.0;       // --at SECONDS (game time)
   bool quitAfterScreenshot = false;  // --quit-after

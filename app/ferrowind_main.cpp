@@ -31,6 +31,7 @@
 #include "engine/physics/PhysicsDebugView.h"
 #include "engine/system/Application.h"
 #include "engine/system/Random.h"
+#include "engine/ui/UiService.h"
 #include "game/sdk/LumoConstants.h"
 #include "packages/admob_ads/AdFill.h"
 #include "packages/touch_controls/TouchControls.h"
@@ -181,6 +182,8 @@ int Run(int argc, char** argv) {
     eo.headless = o.headless;
     fw::Engine engine(eo);
     if (o.physicsDebug) fw::PhysicsDebugView::Get().set_enabled(true);
+    fw::ui::UiService::SetSafeAreaInsets(static_cast<float>(o.safeLeft), static_cast<float>(o.safeTop),
+                                          static_cast<float>(o.safeRight), static_cast<float>(o.safeBottom));
     if (window) {
       window->Attach(engine);
     } else {

@@ -89,6 +89,11 @@ TEST_F(HeadlessProgram, CommandLineTable) {
       {"--size 16384x16384", 2, "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320"},
       {"--size 1280x", 2, "--size needs WIDTHxHEIGHT"},
       {"--headless --frames 1 --data-dir ''", 2, "--data-dir needs a folder"},
+      {"--safe-area 10,0,0", 2, "--safe-area needs four whole numbers"},
+      {"--safe-area 10,0,0,0,0", 2, "--safe-area needs four whole numbers"},
+      {"--safe-area 0,-1,0,0", 2, "--safe-area needs four whole numbers"},
+      {"--safe-area 0,0,5000,0", 2, "from 0 to 4096, not 0,0,5000,0"},
+      {"--safe-area 110,0,0,48 --headless --frames 1", 0, "after 1 frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
