@@ -1,5 +1,5 @@
-// Draws every menu screen offscreen on the real renderer at four screen shapes (4:3,
-// 16:9, 20:9 and 20:9 with a display cut-out and a system bar), writes one PNG per
+// Draws every menu screen offscreen on the real renderer at several screen shapes (4:3,
+// 16:9, 20:9, 21:9 and 20:9 with a display cut-out and a system bar), writes one PNG per
 // screen and shape to <build>/screens/, and checks from the UI tree that every control
 // a player can reach lies inside the screen and its safe area and that no two of them
 // overlap. At 1280 × 720 each picture must also differ from the home screen's.
@@ -82,6 +82,7 @@ const Shape kShapes[] = {
     {1280, 720, 0, 0, 0, 0, "1280x720"},
     {1600, 720, 0, 0, 0, 0, "1600x720"},
     {2400, 1080, 0, 0, 0, 0, "2400x1080"},
+    {2520, 1080, 0, 0, 0, 0, "2520x1080"},  // 21:9
     {2400, 1080, 110, 0, 0, 48, "2400x1080-cutout"},  // a camera notch on the left, a gesture bar
 };
 
