@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderService.h"
-#include "engine/ui/RawImage.h"
 
 namespace fw {
 
@@ -100,7 +99,7 @@ void Camera::OnEnable() { RenderService::Get().Add(this); }
 void Camera::OnDisable() {
   RenderService& s = RenderService::Get();
   s.Remove(this);
-  if (targetRawImage) targetRawImage->renderTarget = {};
+  if (targetRawImage) targetRawImage->ShowCameraPicture({});
 }
 
 void Camera::Visit(Archive& a) {

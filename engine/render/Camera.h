@@ -11,8 +11,9 @@
 //
 // Render to picture: with `targetWidth` and `targetHeight` above 0 the camera draws
 // into an off-screen picture of that size instead of the screen. `targetRawImage`
-// (a UI RawImage, set in the scene) then shows that picture in the same frame, as a
-// minimap does; code can show it elsewhere through targetTexture().
+// (a component that shows camera pictures, ICameraPicture: a UI RawImage, set in the
+// scene) then shows that picture in the same frame, as a minimap does; code can show it
+// elsewhere through targetTexture().
 //
 // `Camera::main()` is the first enabled camera tagged "MainCamera" (none: null).
 // Screen points are pixels of the drawable area with the origin at the top-left
@@ -28,13 +29,10 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/CameraPictureTarget.h"
 #include "engine/render/FrameData.h"
 
 namespace fw {
-
-namespace ui {
-class RawImage;
-}
 
 class Camera : public Behaviour {
  public:
@@ -52,7 +50,7 @@ class Camera : public Behaviour {
   LayerMask cullingMask = LayerMask::Everything();  // the layers drawn
   int targetWidth = 0;  // render to picture when both are above 0
   int targetHeight = 0;
-  Ref<ui::RawImage> targetRawImage;
+  CameraPictureTarget targetRawImage;
 
   // The enabled camera tagged "MainCamera", or null.
   static Camera* main();

@@ -10,14 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/IUiOverlay.h"
 #include "engine/render/DebugLineSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/UiService.h"
 
 namespace fw {
 
@@ -40,8 +39,7 @@ std::string ResolvePicture(const std::string& assetPath) {
 }  // namespace
 
 RenderService::RenderService() {
-  const glm::ivec2 screen = ui::UiService::ScreenSize();
-  ownNull_ = std::make_unique<NullRenderDevice>(screen.x, screen.y);
+  ownNull_ = std::make_unique<NullRenderDevice>(1280, 720);  // follows the overlay's size
   device_ = ownNull_.get();
 }
 
@@ -69,7 +67,7 @@ void RenderService::SetDevice(RenderDevice* device) {
   realDevice_ = device != nullptr;
   ++generation_;
   if (!device) device_->SetScreenSize(size.x, size.y);
-  ui::UiService::SetRenderDevice(device);
+  if (overlay_) overlay_->SetOverlayDevice(device);
   // Frame data may hold handles of the old device.
   frame_.Clear();
   frame_.particles.clear();
@@ -77,7 +75,26 @@ void RenderService::SetDevice(RenderDevice* device) {
 
 void RenderService::SetScreenSize(int width, int height) {
   device_->SetScreenSize(width, height);
-  ui::UiService::SetScreenSize(width, height);
+  sizeTold_ = true;
+  if (overlay_) overlay_->SetOverlayScreenSize(width, height);
+}
+
+glm::ivec2 RenderService::ScreenSize() const {
+  if (!realDevice_ && overlay_) return overlay_->OverlayScreenSize();
+  return device_->ScreenSize();
+}
+
+void RenderService::SetOverlay(IUiOverlay* overlay) {
+  overlay_ = overlay;
+  if (!overlay_) {
+    frame_.ui.Clear();
+    return;
+  }
+  if (realDevice_) overlay_->SetOverlayDevice(device_);
+  if (realDevice_ || sizeTold_) {
+    const glm::ivec2 size = device_->ScreenSize();
+    overlay_->SetOverlayScreenSize(size.x, size.y);
+  }
 }
 
 void RenderService::ReleaseResources() {
@@ -126,9 +143,9 @@ void RenderService::ReleaseTarget(const Camera* camera) {
 // Frame ----------------------------------------------------------------------------
 
 void RenderService::Gather() {
-  if (!HasRealDevice()) {
+  if (!HasRealDevice() && overlay_) {
     // The pretend screen follows the UI's, so headless cameras see what a window would.
-    const glm::ivec2 screen = ui::UiService::ScreenSize();
+    const glm::ivec2 screen = overlay_->OverlayScreenSize();
     if (device_->ScreenSize() != screen) device_->SetScreenSize(screen.x, screen.y);
   }
   frame_.cameras.clear();
@@ -177,8 +194,8 @@ void RenderService::Gather() {
   frame_.lines.clear();
   for (DebugLineSource* source : lineSources_) source->AppendDebugLines(frame_.lines);
 
-  if (ui::UiService::Find()) {
-    frame_.ui = ui::UiService::Mesh();
+  if (overlay_) {
+    frame_.ui = overlay_->OverlayMesh();  // copied into memory kept from frame to frame
   } else {
     frame_.ui.Clear();
   }
@@ -186,7 +203,7 @@ void RenderService::Gather() {
 
 void RenderService::ShowCameraPictures() {
   for (Camera* c : cameras_) {
-    if (c->targetRawImage) c->targetRawImage->renderTarget = c->targetTexture();
+    if (c->targetRawImage) c->targetRawImage->ShowCameraPicture(c->targetTexture());
   }
 }
 
@@ -200,7 +217,7 @@ void RenderService::Render() {
 
 void RenderService::RenderNow() {
   ShowCameraPictures();
-  ui::UiService::BuildMeshNow();
+  if (overlay_) overlay_->BuildOverlayNow();
   Render();
 }
 

@@ -2,9 +2,10 @@
 // RenderService: draws the scene of the running engine. Each frame, in the render
 // phase after the UI has built its mesh, it gathers the enabled cameras, lights, mesh
 // renderers and particle systems of the loaded scenes, the scene's RenderSettings
-// (ambient light, fog) and the UI mesh into one FrameData and hands it to the render
-// device. Earlier in the frame (update phase) it gives each render-to-picture camera's
-// picture to the RawImage that shows it.
+// (ambient light, fog) and the overlay's mesh (the UI: IUiOverlay, which the UI service
+// hands over with SetOverlay) into one FrameData and hands it to the render device.
+// Earlier in the frame (update phase) it gives each render-to-picture camera's picture
+// to the component that shows it (ICameraPicture: a UI RawImage).
 //
 // The device is a NullRenderDevice the service owns until the program (or a test)
 // sets a real one with SetDevice. The null device draws nothing but counts what would
@@ -36,6 +37,7 @@ namespace fw {
 
 class Camera;
 class DebugLineSource;
+class IUiOverlay;
 class Light;
 class MeshRenderer;
 class NullRenderDevice;
@@ -57,7 +59,7 @@ class RenderService final : public EngineService {
 
   // Device -----------------------------------------------------------------------
   // Draws on `device` from the next render on (null: back to the service's own null
-  // device). Also hands a real device to the UI (UiService::SetRenderDevice). The
+  // device). Also hands a real device to the overlay (null for the null device). The
   // resources made on the previous device are destroyed on it first.
   void SetDevice(RenderDevice* device);
   RenderDevice& Device() { return *device_; }
@@ -65,9 +67,10 @@ class RenderService final : public EngineService {
   // Changes with every SetDevice: handles cached by components are valid while it
   // stays the same.
   std::uint32_t DeviceGeneration() const { return generation_; }
-  // The drawable size in pixels, for the device and the UI (UiService::SetScreenSize).
+  // The drawable size in pixels, for the device and the overlay.
   void SetScreenSize(int width, int height);
-  glm::ivec2 ScreenSize() const { return device_->ScreenSize(); }
+  // On the null device: the overlay's (the UI's) size, which the pretend screen follows.
+  glm::ivec2 ScreenSize() const;
 
   // What the last render drew (counts per frame) and the frame it drew.
   const RenderStats& Stats() const { return device_->Stats(); }
@@ -94,6 +97,10 @@ class RenderService final : public EngineService {
   // Sources of debug lines, asked at every gather (DebugLineSource.h). A source must
   // remove itself before it goes.
   void AddLineSource(DebugLineSource* s) { AddTo(lineSources_, s); }
+  // The UI drawn over the cameras (null: none); it must stay alive while set (set null
+  // first). A real device and its drawable size are handed to it at once.
+  void SetOverlay(IUiOverlay* overlay);
+  IUiOverlay* Overlay() const { return overlay_; }
   void RemoveLineSource(DebugLineSource* s) { RemoveFrom(lineSources_, s); }
 
   // Enabled cameras, in the order they were enabled.
@@ -150,6 +157,8 @@ class RenderService final : public EngineService {
   std::vector<ParticleSystem*> particles_;
   std::vector<RenderSettings*> settings_;
   std::vector<DebugLineSource*> lineSources_;
+  IUiOverlay* overlay_ = nullptr;
+  bool sizeTold_ = false;  // SetScreenSize was called: an overlay set later is told the size
   std::map<std::string, TextureHandle> textures_;
   std::map<const Camera*, TargetEntry> targets_;
 };

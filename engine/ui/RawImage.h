@@ -8,18 +8,21 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/ICameraPicture.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/ui/Graphic.h"
 
 namespace fw::ui {
 
-class RawImage : public Graphic {
+class RawImage : public Graphic, public ICameraPicture {
  public:
   std::string texture;                     // asset path
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height
   TextureHandle textureHandle;             // set by code; not saved
   RenderTargetHandle renderTarget;         // set by code; not saved
 
+  // A camera's picture becomes renderTarget.
+  void ShowCameraPicture(RenderTargetHandle picture) override { renderTarget = picture; }
   void Populate(UiMesh& mesh, const UiNode& node, UiResources& resources) override;
   void Visit(Archive& a) override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // UiResources: the textures and fonts the UI draws with, cached per path.
 //
-// Textures need a render device (UiService::SetRenderDevice). Without one (tests,
+// Textures need a render device (the render service hands the UI its device). Without one (tests,
 // headless runs that draw nothing) every texture is none: the geometry is the same,
 // drawn plain white. Fonts need only their file, so text layout works headless.
 #include <map>

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
@@ -16,20 +17,25 @@ namespace fw::ui {
 
 UiService::UiService() : events_(*this), focus_(*this) {
   // The input service must run first in the input phase; make it before this one is
-  // listed.
+  // listed. The render service draws this UI: made first too, it outlives this one.
   Engine::Current().Service<InputService>();
+  render_ = &RenderService::Get();
+  render_->SetOverlay(this);
 }
 
-UiService::~UiService() = default;
+UiService::~UiService() {
+  if (render_->Overlay() == this) render_->SetOverlay(nullptr);
+}
 
 UiService& UiService::Get() { return Engine::Current().Service<UiService>(); }
 
 UiService* UiService::Find() { return Engine::HasCurrent() ? Engine::Current().FindService<UiService>() : nullptr; }
 
-void UiService::SetScreenSize(int width, int height) {
-  UiService& ui = Get();
-  ui.screen_ = glm::ivec2(std::max(width, 1), std::max(height, 1));
-  ui.InvalidateTree();
+void UiService::SetScreenSize(int width, int height) { Get().SetOverlayScreenSize(width, height); }
+
+void UiService::SetOverlayScreenSize(int width, int height) {
+  screen_ = glm::ivec2(std::max(width, 1), std::max(height, 1));
+  InvalidateTree();
 }
 
 void UiService::SetSafeAreaInsets(float left, float top, float right, float bottom) {
@@ -48,11 +54,11 @@ ScreenRect UiService::SafeArea() {
 }
 
 glm::ivec2 UiService::ScreenSize() {
-  const UiService* ui = Find();
-  return ui ? ui->screen_ : glm::ivec2(1280, 720);
+  if (const UiService* ui = Find()) return ui->screen_;
+  // No UI yet: the size the render service was told, which the UI will get when made.
+  if (const RenderService* render = RenderService::Find()) return render->ScreenSize();
+  return glm::ivec2(1280, 720);
 }
-
-void UiService::SetRenderDevice(RenderDevice* device) { Get().resources_.SetDevice(device); }
 
 const UiMesh& UiService::Mesh() { return Get().mesh_; }
 

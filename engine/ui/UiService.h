@@ -8,14 +8,16 @@
 //                 then the back key (Escape, Android back, pad B) goes to the topmost
 //                 BackKeyTarget, then the keys and the pad move and press the focus
 //                 (FocusNavigator);
-//   render phase  (before services of order 0) the UI is placed again and its
-//                 geometry built into Mesh(), then the mesh listener is called. A
-//                 render service reads Mesh() in its own Render, or sets the listener.
+//   render phase  (before the render service) the UI is placed again and its
+//                 geometry built into Mesh(), then the mesh listener is called.
+//
+// The UI is the render service's overlay (IUiOverlay): made with the UI, the render
+// service draws Mesh() over the cameras and hands the UI its device and drawable size
+// (RenderService::SetDevice, SetScreenSize). Without a real device textures are none
+// and the geometry is the same.
 //
 // The static functions act on the current engine's service (made on first use).
-// The program calls SetScreenSize at start and on every resize (headless default
-// 1280 × 720), and SetRenderDevice once it has one: without a device textures are
-// none and the geometry is the same. Main thread only.
+// Headless the screen is 1280 × 720 until SetScreenSize. Main thread only.
 //
 // Test and bot helpers (Click, Press, Release, Drag) send mouse events at the centre
 // of an element through Input::Feed and run engine frames of `frameSeconds` each, so
@@ -30,6 +32,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/input/InputService.h"
+#include "engine/render/IUiOverlay.h"
 #include "engine/render/UiMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
@@ -39,13 +42,14 @@
 namespace fw {
 class GameObject;
 class RenderDevice;
+class RenderService;
 }  // namespace fw
 
 namespace fw::ui {
 
 class Canvas;
 
-class UiService final : public EngineService {
+class UiService final : public EngineService, public IUiOverlay {
  public:
   static constexpr int kOrder = ServiceOrder::kUi;
   static constexpr float kHelperFrameSeconds = 1.0f / 60.0f;
@@ -72,9 +76,6 @@ class UiService final : public EngineService {
   static ScreenRect SafeArea();
 
   // Drawing --------------------------------------------------------------------
-  // The device textures and font atlases are made on; null for none. Call with null
-  // before destroying the device.
-  static void SetRenderDevice(RenderDevice* device);
   // The UI geometry of the last render phase (or BuildMeshNow).
   static const UiMesh& Mesh();
   // Called with the mesh right after it is built each frame; empty function for none.
@@ -126,6 +127,14 @@ class UiService final : public EngineService {
   void EndFrame() override;
   int Order() const override { return kOrder; }
 
+  // As the render service's overlay ----------------------------------------------
+  const UiMesh& OverlayMesh() const override { return mesh_; }
+  void BuildOverlayNow() override { Build(); }
+  void SetOverlayScreenSize(int width, int height) override;
+  glm::ivec2 OverlayScreenSize() const override { return screen_; }
+  // The device textures and font atlases are made on; null for none.
+  void SetOverlayDevice(RenderDevice* device) override { resources_.SetDevice(device); }
+
  private:
   void Build();
   // The back key went down this frame; `escapeOnly`: by Escape alone.
@@ -135,6 +144,7 @@ class UiService final : public EngineService {
   bool Hits(glm::vec2 point, const GameObject* element);
 
   glm::ivec2 screen_{1280, 720};
+  RenderService* render_ = nullptr;  // made before this service, so torn down after it
   glm::vec4 insets_{0.0f};  // left, top, right, bottom
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;  // RootCanvases' list, kept with its memory

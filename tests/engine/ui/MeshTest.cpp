@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -112,7 +113,7 @@ TEST_F(MeshTest, DrawingFollowsTheHierarchyAndTheFrameLoopBuildsIt) {
 
 TEST_F(MeshTest, TexturesComeFromTheRenderDevice) {
   NullRenderDevice device;
-  UiService::SetRenderDevice(&device);
+  RenderService::Get().SetDevice(&device);  // handed on to the UI
   RenderTargetHandle minimap = device.CreateRenderTarget(256, 256);
   RawImage* raw = Element("Minimap", nullptr, {1, 1}, {0, 0}, {128, 128})->AddComponent<RawImage>();
   raw->renderTarget = minimap;
@@ -130,7 +131,7 @@ TEST_F(MeshTest, TexturesComeFromTheRenderDevice) {
   EXPECT_EQ(mesh.Batches()[1].texture, device.RenderTargetTexture(minimap));
   const UiVertex& first = mesh.Vertices()[mesh.Batches()[1].first];
   EXPECT_EQ(first.uv, glm::vec2(0.25f, 0.25f));
-  UiService::SetRenderDevice(nullptr);
+  RenderService::Get().SetDevice(nullptr);
 }
 
 class TextTest : public UiFixture {

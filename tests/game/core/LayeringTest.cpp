@@ -34,8 +34,10 @@ const std::vector<Rule>& Rules() {
       {"engine/", {"engine/"}, {}},
       {"engine/core/", {"engine/core/", "engine/log/"}, {}},
       {"engine/log/", {"engine/log/"}, {}},
-      {"engine/ui/", {"engine/"}, {"engine/physics/"}},
-      {"engine/render/", {"engine/"}, {"engine/physics/"}},
+      // The UI draws through render's data types and the abstract device, never a
+      // concrete device; render reads the UI through IUiOverlay and ICameraPicture only.
+      {"engine/ui/", {"engine/"}, {"engine/physics/", "engine/render/GlesRenderDevice.h", "engine/render/NullRenderDevice.h"}},
+      {"engine/render/", {"engine/"}, {"engine/physics/", "engine/ui/"}},
   };
   return rules;
 }
@@ -67,7 +69,9 @@ TEST(LayeringTest, TheRuleTablePicksTheMostSpecificFolder) {
       {"game/sdk/Lumo.cpp", "kit/IWeaponInventory.h", false},
       {"kit/Weapon.cpp", "game/core/GameManager.h", false},
       {"packages/tween/Tween.cpp", "kit/IWeaponInventory.h", false},
-      {"engine/render/Camera.cpp", "engine/ui/RawImage.h", true},
+      {"engine/render/Camera.cpp", "engine/ui/RawImage.h", false},
+      {"engine/ui/UiService.cpp", "engine/render/IUiOverlay.h", true},
+      {"engine/ui/UiResources.cpp", "engine/render/GlesRenderDevice.h", false},
       {"engine/ui/Text.cpp", "engine/physics/Physics.h", false},
       {"engine/core/Engine.cpp", "engine/render/RenderService.h", false},
       {"engine/core/Engine.cpp", "engine/log/Log.h", true},
