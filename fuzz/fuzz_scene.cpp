@@ -14,10 +14,14 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "fuzz/FuzzAssetRoot.h"
+#include "game/sdk/LumoConstants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     fw::Log::SetTerminal(false);
+    // Services objects in a scene download at once: send them to a closed local port,
+    // by address (no name lookup, whose resolver thread outlives a short run).
+    LumoConstants::SetServicesUrlOverride("http://127.0.0.1:9/");
     fuzz::WriteAsset("build.json", R"({"scenes": ["fuzz/Scene.json"]})");
     fw::Assets::SetRoot(fuzz::AssetRoot().string());
     return true;
