@@ -1,8 +1,8 @@
 // Draws every menu screen offscreen on the real renderer at several screen shapes (4:3,
 // 16:9, 20:9, 21:9 and 20:9 with a display cut-out and a system bar), writes one PNG per
 // screen and shape to <build>/screens/, and checks from the UI tree that every control
-// a player can reach lies inside the screen and its safe area and that no two of them
-// overlap. At 1280 × 720 each picture must also differ from the home screen's.
+// a player can reach lies inside the screen and its safe area, that no two of them
+// overlap, and that every shown label's text fits its rectangle. At 1280 × 720 each picture must also differ from the home screen's.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiService.h"
 #include "game/ui/DailyRewardWidget.h"
@@ -146,6 +147,19 @@ TEST_F(MenuScreensPicture, EveryScreenFitsEveryShapeAndDrawsAPictureOfItsOwn) {
               << a.object->Path() << " overlaps " << b.object->Path();
         }
       }
+      // Every shown label's text fits its rectangle.
+      int laidOut = 0;
+      for (const fw::ui::UiNode& n : fw::ui::UiService::Get().Tree().Nodes()) {
+        auto* label = n.object->GetComponent<fw::ui::Text>();
+        if (!label || !label->enabled() || label->text().empty()) continue;
+        const fw::TextLayout& layout = label->Layout();
+        if (layout.Width() > 0.0f) ++laidOut;
+        const float slack = 2.0f;
+        EXPECT_TRUE(layout.Width() <= n.rect.width + slack && layout.Height() <= n.rect.height + slack)
+            << n.object->Path() << " \"" << label->text() << "\" needs " << layout.Width() << "x" << layout.Height()
+            << ", has " << n.rect.width << "x" << n.rect.height;
+      }
+      EXPECT_GE(laidOut, 3) << "the labels were laid out";
       const std::string file = name + "-" + shape.name + ".png";
       fw::Image picture = RenderImage();
       ASSERT_FALSE(picture.Empty());
