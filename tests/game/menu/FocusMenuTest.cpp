@@ -72,6 +72,14 @@ TEST_F(FocusMenuTest, KeysAndPadWalkTheHomeScreenAndPressWhatTheFocusIsOn) {
   EXPECT_TRUE(Focus().RingVisible());
   EXPECT_EQ(Focused(), before) << "showing the ring does not move it";
 
+  // A finger hides it the same way.
+  const glm::vec2 screen(fw::ui::UiService::ScreenSize());
+  fw::Input::Feed(fw::Input::MakeFinger(fw::PlatformEventType::FingerDown, 7, {640, 300}, screen));
+  Frames(1);
+  fw::Input::Feed(fw::Input::MakeFinger(fw::PlatformEventType::FingerUp, 7, {640, 300}, screen));
+  Frames(1);
+  EXPECT_FALSE(Focus().RingVisible()) << "a touch hides the ring";
+
   // Enter on PLAY opens the map; the pad's A works the same.
   Focus().SetFocus(HomeWidget::Instance->CompaignButton->gameObject());
   Press("return");
