@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -96,6 +100,42 @@ TEST(SceneUiTest, WrongFieldTypesAreReportedWithThePath) {
   } catch (const DataError& e) {
     EXPECT_NE(std::string(e.what()).find("text"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("a string"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SceneUiTest, ACameraShowsItsPictureOnTheRawImageItNamesAndNothingElse) {
+  const std::string camera =
+      R"({"name": "MapCam", "components": [{"type": "Camera", "fields": {"targetWidth": 64, "targetHeight": 64,
+          "targetRawImage": "Canvas/Map"}}]})";
+  struct Case {
+    const char* mapComponent;
+    bool loads;
+  };
+  for (const Case& c : {Case{"RawImage", true}, Case{"Image", false}}) {
+    SCOPED_TRACE(c.mapComponent);
+    Engine engine;
+    fw::test::SceneFiles files;
+    files.Write("scenes/map.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Map", "components": [{"type": "RectTransform"}, {"type": ")" + std::string(c.mapComponent) +
+                                           R"("}]}]}, )" + camera + "]}");
+    files.Build({"scenes/map.json"});
+    try {
+      engine.LoadSceneNow(0);
+      engine.Step(1.0f / 60.0f);
+      EXPECT_TRUE(c.loads);
+      auto* map = GameObject::Find("MapCam")->GetComponent<Camera>();
+      auto* raw = GameObject::Find("Canvas/Map")->GetComponent<RawImage>();
+      ASSERT_NE(raw, nullptr);
+      EXPECT_EQ(map->targetRawImage.component(), raw);
+      EXPECT_TRUE(raw->renderTarget) << "the camera's picture, given in the frame it was drawn";
+      EXPECT_EQ(raw->renderTarget, map->targetTexture());
+      map->set_enabled(false);
+      EXPECT_FALSE(raw->renderTarget) << "taken back when the camera stops";
+    } catch (const DataError& e) {
+      EXPECT_FALSE(c.loads) << e.what();
+      EXPECT_NE(std::string(e.what()).find("targetRawImage"), std::string::npos) << e.what();
+    }
   }
 }
 
