@@ -293,7 +293,7 @@ class HostileAssets : public HeadlessProgram {
     write("sounds/cut.ogg", ogg);
   }
   Result RunScene(const std::vector<std::string>& sounds, const std::vector<std::string>& pictures,
-                  const std::string& font) {
+                  const std::string& font, bool windowed = true) {
     std::string objects = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
     for (size_t i = 0; i < pictures.size(); ++i)
       objects += R"({"name": "Pic)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform"}, {"type": "RawImage", "fields": {"texture": ")" + pictures[i] + R"("}}]},)";
@@ -302,10 +302,13 @@ class HostileAssets : public HeadlessProgram {
       objects += R"(, {"name": "Sound)" + std::to_string(i) + R"(", "components": [{"type": "AudioSource", "fields": {"clip": ")" + sounds[i] + R"(", "playOnAwake": true}}]})";
     std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Hostile.json"]})";
     std::ofstream(assets / "scenes" / "Hostile.json") << "{\"objects\": [" << objects << "]}";
+    if (!windowed) return Ferrowind("--headless --frames 5", env + " FERROWIND_ASSETS=" + assets.string());
     // The window on SDL's offscreen driver: headless runs draw no UI, so they would
-    // never read the pictures and fonts.
-    return Ferrowind("--frames 5", env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy FERROWIND_ASSETS=" +
-                                       assets.string());
+    // never read the pictures and fonts. Under the sanitizer build the GL driver's own
+    // allocations are reported as leaks at exit: leak checking is off for this run only
+    // (memory errors are still caught; headless runs keep the leak check).
+    return Ferrowind("--frames 5", env + " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+                                         " FERROWIND_ASSETS=" + assets.string());
   }
   std::filesystem::path assets;
 };
@@ -341,7 +344,7 @@ TEST_F(HostileAssets, DeepBindingsAreRefusedWithOneMessage) {
   std::filesystem::create_directories(assets / "input");
   std::ofstream(assets / "input" / "bindings.json")
       << "{\"controls\": [{\"name\": \"Deep\", \"keys\": " << std::string(200000, '[') << std::string(200000, ']') << "}]}";
-  Result r = RunScene({}, {}, "");
+  Result r = RunScene({"."}, {}, "", false);
   EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("input/bindings.json: at /controls/0/keys"), std::string::npos) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("at most 64 levels"), std::string::npos) << r.output.substr(0, 2000);
