@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,9 @@
 #include "kit/IWeaponEffects.h"
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
+#include "kit/weapons/WeaponBehavior.h"
+#include "kit/weapons/WeaponData.h"
+#include "kit/weapons/WeaponInventory.h"
 
 namespace fw::test {
 
@@ -102,7 +106,11 @@ class KitFixture : public ::testing::Test {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  KitFixture() { Log::SetTerminal(false); }
+  KitFixture() {
+    Log::SetTerminal(false);
+    Prefs::DeleteKey("GameGunIndex");
+    Prefs::DeleteKey("GrenadesKit");
+  }
   ~KitFixture() override { Log::SetTerminal(true); }
 
   void Frames(int n, float seconds = kFrame) {
@@ -146,6 +154,42 @@ class KitFixture : public ::testing::Test {
     return p;
   }
 
+  // A weapon record made in code: a hit-scan gun at `number` with no spread and no
+  // sounds, owned.
+  static std::shared_ptr<WeaponData> Gun(int number, FireMode mode = FireMode::Auto) {
+    auto d = std::make_shared<WeaponData>();
+    d->weaponNumber = number;
+    d->fireMode = mode;
+    d->allowAuto = d->allowBurst = d->allowSemi = true;
+    d->damage = 25;
+    d->fireRate = 0.1f;
+    d->spread = 0;
+    d->bulletsPerClip = d->bulletsToReload = 5;
+    d->ammo = 7;
+    d->maxAmmo = 100;
+    d->reloadTime = 1.0f;
+    d->recoilPitch = 1.5f;
+    d->recoilYaw = 0.5f;
+    d->haveWeapon = true;
+    return d;
+  }
+  // The weapon object "Weapons" under the camera with the inventory and one child per
+  // record ("Weapon <number>"); activated once all are in, so the inventory's Awake
+  // sees them. The inventory's load grace is left at 2 s.
+  WeaponInventory* Arm(const std::vector<std::shared_ptr<WeaponData>>& weapons) {
+    GameObject* w = Make("Weapons", {0.2f, -0.2f, 0.3f}, camera);
+    w->SetActive(false);
+    effects = w->AddComponent<RecordingEffects>();
+    inventory = w->AddComponent<WeaponInventory>();
+    for (const auto& d : weapons) {
+      GameObject* g = Make("Weapon " + std::to_string(d->weaponNumber), {0, 0, 0}, w->transform());
+      g->AddComponent<WeaponBehavior>()->data = d;
+    }
+    w->SetActive(true);
+    return inventory;
+  }
+  WeaponBehavior* Weapon(int number) { return inventory->At(number); }
+
   Engine& engine() { return *engine_; }
   LogCapture& log() { return log_; }
 
@@ -154,6 +198,8 @@ class KitFixture : public ::testing::Test {
   Transform* head = nullptr;
   Transform* camera = nullptr;
   PlainLook* look = nullptr;
+  WeaponInventory* inventory = nullptr;
+  RecordingEffects* effects = nullptr;
 
  private:
   LogCapture log_;

@@ -1,0 +1,251 @@
+#include "kit/weapons/WeaponInventory.h"
+
+#include <string>
+
+#include "engine/core/Archive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "kit/IKitPlayer.h"
+#include "kit/IWeaponEffects.h"
+#include "kit/KitInput.h"
+#include "kit/MouseLookState.h"
+#include "kit/movement/MovementController.h"
+#include "kit/weapons/WeaponBehavior.h"
+
+namespace fw {
+
+FW_COMPONENT(WeaponInventory);
+
+namespace {
+// Settings keys the kit reads (the game declares them with the same names and defaults).
+constexpr const char* kGameGunIndexKey = "GameGunIndex";
+constexpr int kGameGunIndexDefault = 1;
+constexpr const char* kGrenadesKitKey = "GrenadesKit";
+constexpr int kGrenadesKitDefault = 3;
+}  // namespace
+
+void WeaponInventory::RegisterMethods(MethodTable& m) {
+  m.Add("SetInjectedValue", &WeaponInventory::SetInjectedValue);
+  m.Add("SetWeapon", &WeaponInventory::SetWeapon);
+}
+
+void WeaponInventory::Awake() {
+  // The weapon order from the children, by their data's weapon numbers.
+  weaponOrder.clear();
+  for (Transform* child : transform()->children()) {
+    auto* w = child->gameObject()->GetComponent<WeaponBehavior>();
+    if (!w || !w->data) continue;
+    w->Init();
+    const int n = w->data->weaponNumber;
+    if (n >= static_cast<int>(weaponOrder.size())) weaponOrder.resize(static_cast<size_t>(n) + 1);
+    if (weaponOrder[static_cast<size_t>(n)]) {
+      Log::Error("Weapon inventory \"" + gameObject()->name() + "\": weapon number " + std::to_string(n) +
+                 " is used by both \"" + weaponOrder[static_cast<size_t>(n)]->name() + "\" and \"" +
+                 child->gameObject()->name() + "\"; the second is left out");
+      child->gameObject()->SetActive(false);
+      continue;
+    }
+    weaponOrder[static_cast<size_t>(n)] = Ref<GameObject>(child->gameObject());
+  }
+  // No weapon is out until Start picks one.
+  for (const Ref<GameObject>& g : weaponOrder)
+    if (g) g->SetActive(false);
+}
+
+void WeaponInventory::Start() {
+  if (!playerObject) {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<KitInput>() || t->gameObject()->GetComponent<MovementController>()) {
+        playerObject = Ref<GameObject>(t->gameObject());
+        break;
+      }
+  }
+  if (playerObject) {
+    input_ = playerObject->GetComponent<KitInput>();
+    player_ = playerObject->GetComponent<IKitPlayer>();
+    movement_ = playerObject->GetComponent<MovementController>();
+  }
+  if (!aim && transform()->parent()) aim = Ref<Transform>(transform()->parent());
+  for (Transform* t = aim ? aim.Get() : transform(); t && !look_; t = t->parent())
+    look_ = t->gameObject()->GetComponent<MouseLookState>();
+  effects_ = GetComponent<IWeaponEffects>();
+  levelStart_ = Time::time();
+
+  if (WeaponBehavior* g = At(grenadeNumber)) {
+    g->ammo = Prefs::GetInt(kGrenadesKitKey, kGrenadesKitDefault);
+    g->bulletsLeft = 0;
+  }
+  int first = Prefs::GetInt(kGameGunIndexKey, kGameGunIndexDefault);
+  if (WeaponBehavior* w = At(first)) {
+    w->haveWeapon = true;  // the shop's equipped weapon
+  } else {
+    Log::Warning("Weapon inventory: no weapon at GameGunIndex " + std::to_string(first) + "; empty hands instead");
+    first = 0;
+  }
+  CountWeapons();
+  SelectWeapon(first, false, true);
+}
+
+WeaponBehavior* WeaponInventory::At(int number) const {
+  if (number < 0 || number >= static_cast<int>(weaponOrder.size())) return nullptr;
+  const Ref<GameObject>& g = weaponOrder[static_cast<size_t>(number)];
+  return g ? g->GetComponent<WeaponBehavior>() : nullptr;
+}
+
+WeaponBehavior* WeaponInventory::Current() const { return At(currentWeapon); }
+
+Transform* WeaponInventory::aimTransform() const { return aim ? aim.Get() : nullptr; }
+
+void WeaponInventory::CountWeapons() {
+  totalWeapons = 0;
+  for (size_t n = 0; n < weaponOrder.size(); ++n)
+    if (WeaponBehavior* w = At(static_cast<int>(n)))
+      if (w->haveWeapon && w->data->countsToTotal && !w->unarmed) ++totalWeapons;
+}
+
+bool WeaponInventory::Accepts() const {
+  if (Time::time() - levelStart_ <= levelLoadGrace) return false;
+  if (Time::timeScale() <= 0) return false;
+  if (switching) return false;
+  if (input_ && input_->toggleCameraHold) return false;
+  if (movement_ && movement_->holdingObject) return false;
+  return true;
+}
+
+void WeaponInventory::SetWeapon(int position) {
+  WeaponBehavior* w = At(position);
+  if (!w) {
+    Log::Warning("Weapon inventory: no weapon at position " + std::to_string(position) + "; ignored");
+    return;
+  }
+  w->haveWeapon = true;
+  CountWeapons();
+  SelectWeapon(position, false, false);
+}
+
+void WeaponInventory::SelectWeapon(int number, bool offHand, bool instant) {
+  WeaponBehavior* w = At(number);
+  if (!w) {
+    Log::Warning("Weapon inventory: no weapon number " + std::to_string(number) + "; ignored");
+    return;
+  }
+  if (switching) return;
+  if (number == currentWeapon && w->gameObject()->activeSelf()) return;
+  offHandActive = offHand;
+  if (instant || !gameObject()->activeInHierarchy()) {
+    if (WeaponBehavior* old = Current()) old->gameObject()->SetActive(false);
+    currentWeapon = number;
+    w->gameObject()->SetActive(true);
+    return;
+  }
+  StartCoroutine(Switch(number, instant));
+}
+
+Routine WeaponInventory::Switch(int number, bool /*instant*/) {
+  switching = true;
+  if (WeaponBehavior* old = Current()) {
+    old->CancelPull();
+    co_await Wait(switchTime);  // lowering
+    old->gameObject()->SetActive(false);
+  }
+  currentWeapon = number;
+  if (WeaponBehavior* w = At(number)) {
+    w->gameObject()->SetActive(true);
+  }
+  co_await Wait(switchTime);  // raising
+  switching = false;
+}
+
+void WeaponInventory::SetInjectedValue() { injectionState = true; }
+
+void WeaponInventory::Cycle(int step) {
+  const int count = static_cast<int>(weaponOrder.size());
+  for (int i = 1; i < count; ++i) {
+    const int n = ((currentWeapon + step * i) % count + count) % count;
+    WeaponBehavior* w = At(n);
+    if (w && w->haveWeapon && w->selectable && n != kInjectorNumber && n != grenadeNumber) {
+      SelectWeapon(n, false, false);
+      return;
+    }
+  }
+}
+
+void WeaponInventory::Update() {
+  // 1. Off-hand actions that have finished switch back, before any condition.
+  if (injectionState && !switching) {
+    offHandActive = false;
+    SelectWeapon(prevWepToInjectIndex, false, false);
+    injectionState = false;
+  }
+  if (grenadeThrowStarted && !switching && currentWeapon == grenadeNumber) {
+    if (throwUpTime_ < 0) throwUpTime_ = Time::time();
+    if (Time::time() - throwUpTime_ >= grenadeThrowTime) {
+      if (WeaponBehavior* g = At(grenadeNumber)) g->ammo = g->ammo > 0 ? g->ammo - 1 : 0;
+      throwUpTime_ = -1;
+      grenadeThrowStarted = false;
+      offHandActive = false;
+      SelectWeapon(prevWepToThrow_, false, false);
+    }
+  }
+
+  // 2. The acceptance conditions.
+  if (!Accepts()) return;
+  KitInput* in = input_;
+  if (!in) return;
+
+  // 3. The injection.
+  if (in->injectHold && player_ && player_->HealthKitCount() > 0 && !cameraRotating && At(kInjectorNumber)) {
+    if (WeaponBehavior* w = Current()) w->CancelPull();
+    prevWepToInjectIndex = currentWeapon;
+    SelectWeapon(kInjectorNumber, true, false);
+    player_->HealPlayer();
+    in->injectHold = false;
+    return;
+  }
+
+  // 4. The grenade throw.
+  WeaponBehavior* grenade = At(grenadeNumber);
+  if (in->grenadeHold && grenade && currentWeapon != grenadeNumber && grenade->ammo > 0 && !grenadeThrowStarted &&
+      !cameraRotating) {
+    if (WeaponBehavior* w = Current()) w->CancelPull();
+    prevWepToThrow_ = currentWeapon;
+    SelectWeapon(grenadeNumber, true, false);
+    grenadeThrowStarted = true;
+    if (player_) player_->FireGrenade();
+    return;
+  }
+  if (offHandActive) return;
+
+  // 5. Selection.
+  const int key = in->SelectWeapPressed();
+  if (key >= 0) {
+    WeaponBehavior* w = At(key);
+    if (w && w->haveWeapon && w->selectable) SelectWeapon(key, false, false);
+    else if (!w) Log::Warning("Weapon inventory: no weapon number " + std::to_string(key) + "; ignored");
+  } else if (in->selectNextPress || in->mouseWheel > 0) {
+    Cycle(1);
+  } else if (in->selectPrevPress || in->mouseWheel < 0) {
+    Cycle(-1);
+  } else if (in->holsterPress) {
+    // Holster: to the empty hands, and back to the weapon that was out.
+    if (currentWeapon != 0) holsteredFrom_ = currentWeapon;
+    SelectWeapon(currentWeapon == 0 ? holsteredFrom_ : 0, false, false);
+  }
+}
+
+void WeaponInventory::Visit(Archive& a) {
+  a("maxWeapons", maxWeapons);
+  a("switchTime", switchTime);
+  a("grenadeThrowTime", grenadeThrowTime);
+  a("levelLoadGrace", levelLoadGrace);
+  a("grenadeNumber", grenadeNumber);
+  a("playerObject", playerObject);
+  a("aim", aim);
+}
+
+}  // namespace fw

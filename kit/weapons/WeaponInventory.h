@@ -1,0 +1,111 @@
+#pragma once
+// WeaponInventory: the player's weapons, on the weapon object (a child of the camera).
+// Each child with a WeaponBehavior is one weapon at its data's weapon number (0 the
+// empty hands, guns from 1, the grenade weapon, 12 the injector); `weaponOrder[n]`
+// is the weapon object at number n (null where the designer set none). Only the
+// current weapon's object is active.
+//
+// Each frame, in this order:
+//   1. an injector that has finished (`injectionState`) switches back to
+//      `prevWepToInjectIndex`, and a finished grenade throw to the weapon before it;
+//   2. the acceptance conditions (Accepts()): more than 2 s since the level loaded, time
+//      scale above 0, no switch running, the camera-toggle control not held, nothing
+//      held; without them nothing below runs;
+//   3. the injection: injectHold with a health kit and the camera not rotating →
+//      cancel the pull, remember the weapon, switch off-hand to 12, the player's
+//      HealPlayer(), clear injectHold;
+//   4. the grenade: grenadeHold, a grenade weapon that is not current with ammunition,
+//      no throw started, the camera not rotating → cancel the pull, remember the
+//      weapon, switch off-hand to it, mark the throw, the player's FireGrenade();
+//   5. selection: "Select Weapon n", next/previous (and the mouse wheel), holster.
+// A switch is a routine: the old weapon lowers for `switchTime` s, the new one raises
+// for `switchTime` s; `switching` is set throughout.
+//
+// Start reads the settings key "GameGunIndex" (int, default 1: the weapon in hand at
+// mission start) and "GrenadesKit" (int, default 3: the grenade weapon's ammunition).
+// A weapon number the inventory does not hold is ignored with one log entry.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "kit/IWeaponInventory.h"
+
+namespace fw {
+
+class IKitPlayer;
+class IWeaponEffects;
+class MovementController;
+class WeaponBehavior;
+struct KitInput;
+struct MouseLookState;
+
+class WeaponInventory : public Behaviour, public IWeaponInventory {
+ public:
+  static constexpr int kInjectorNumber = 12;
+
+  // Scene fields.
+  int maxWeapons = 10;       // weapons carried that count toward the total
+  float switchTime = 0.25f;  // seconds to lower, and again to raise
+  float grenadeThrowTime = 0.6f;  // seconds the grenade weapon is up for a throw
+  float levelLoadGrace = 2.0f;    // seconds after load before weapon actions
+  int grenadeNumber = 10;    // the grenade weapon's number
+  // The player's object (input, movement, player) and the aim (the camera); found
+  // from the parents when unset.
+  Ref<GameObject> playerObject;
+  Ref<Transform> aim;
+
+  // State.
+  std::vector<Ref<GameObject>> weaponOrder;
+  int currentWeapon = 0;     // number of the weapon in hand
+  int totalWeapons = 0;      // owned weapons that count toward maxWeapons
+  bool switching = false;
+  bool offHandActive = false;// the weapon in hand is an injection or grenade throw
+  int prevWepToInjectIndex = 0;
+  bool injectionState = false;   // the injector has finished
+  bool grenadeThrowStarted = false;
+  bool cameraRotating = false;   // set by the camera control while it turns the view
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Visit(Archive& a) override;
+  static void RegisterMethods(MethodTable& m);
+
+  // IWeaponInventory: the HUD's and shop's pick; the weapon becomes owned.
+  void SetWeapon(int position) override;
+  // Switches to `number`. `offHand`: an injection or grenade, which switches back by
+  // itself; `instant`: no lowering and raising (mission start). Ignored (one log entry)
+  // for a number the inventory does not hold, and while a switch runs.
+  void SelectWeapon(int number, bool offHand, bool instant);
+  // The injector's animation has ended (its state hook calls this).
+  void SetInjectedValue();
+  bool Accepts() const;
+
+  WeaponBehavior* Current() const;
+  WeaponBehavior* At(int number) const;
+  // Context the weapons use; null when the scene has none.
+  KitInput* input() const { return input_; }
+  IKitPlayer* player() const { return player_; }
+  MovementController* movement() const { return movement_; }
+  MouseLookState* look() const { return look_; }
+  IWeaponEffects* effects() const { return effects_; }
+  Transform* aimTransform() const;
+  float levelStartTime() const { return levelStart_; }
+
+ private:
+  Routine Switch(int number, bool instant);
+  void Cycle(int step);
+  void CountWeapons();
+
+  KitInput* input_ = nullptr;
+  IKitPlayer* player_ = nullptr;
+  MovementController* movement_ = nullptr;
+  MouseLookState* look_ = nullptr;
+  IWeaponEffects* effects_ = nullptr;
+  float levelStart_ = 0;
+  float throwUpTime_ = -1;  // when the grenade weapon finished raising
+  int prevWepToThrow_ = 0;
+  int holsteredFrom_ = 0;
+};
+
+}  // namespace fw
