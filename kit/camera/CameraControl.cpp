@@ -15,6 +15,7 @@
 #include "engine/system/Random.h"
 #include "kit/IAimTarget.h"
 #include "kit/IKitPlayer.h"
+#include "kit/MouseLookState.h"
 #include "kit/weapons/WeaponBehavior.h"
 #include "kit/weapons/WeaponInventory.h"
 
@@ -38,6 +39,7 @@ void CameraControl::Start() {
   }
   if (weaponObject) inventory_ = weaponObject->GetComponent<WeaponInventory>();
   if (!playerObject && inventory_ && inventory_->playerObject) playerObject = inventory_->playerObject;
+  for (Transform* t = transform(); t && !look_; t = t->parent()) look_ = t->gameObject()->GetComponent<MouseLookState>();
 }
 
 void CameraControl::Update() {
@@ -92,10 +94,9 @@ void CameraControl::LateUpdate() {
   const float decay = std::exp(-shakeDecay * dt);
   kick_ *= decay;
   shake_ *= decay;
-  if (glm::dot(offset, offset) > 1e-8f || glm::dot(appliedKick_, appliedKick_) > 1e-8f) {
-    glm::vec3 e = t->localEulerAngles() - appliedKick_ + offset;
-    t->set_localEulerAngles(e);
-    appliedKick_ = offset;
+  if (look_) {
+    look_->kickX = offset.y;
+    look_->kickY = -offset.x;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CameraControl: on the camera. First or third person (`thirdPerson`: the camera
 // backs off behind the player's head by `zoomDistance`, pulled in where a wall is in
-// the way), the aim ray, camera kicks and shakes, and the way to the player.
+// the way), the aim ray, camera kicks and shakes (through the mouse look's kickX and
+// kickY), and the way to the player.
 //
 // The aim ray: each frame a ray of up to `aimRange` (800) metres along the camera's
 // forward through `aimMask`. `aimOnEnemy` is set when it hits a collider tagged
@@ -22,6 +23,7 @@
 namespace fw {
 
 class WeaponInventory;
+struct MouseLookState;
 
 class CameraControl : public Behaviour {
  public:
@@ -61,7 +63,7 @@ class CameraControl : public Behaviour {
   glm::vec3 kick_{0.0f};
   float shake_ = 0.0f;
   glm::vec3 localRest_{0.0f};
-  glm::vec3 appliedKick_{0.0f};
+  MouseLookState* look_ = nullptr;
 };
 
 }  // namespace fw

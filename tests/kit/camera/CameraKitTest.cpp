@@ -1,12 +1,16 @@
 // Ironsights and camera control: the effective sensitivity of the three zoom modes'
 // zoomed and unzoomed states, the field of view easing, and the aim ray's auto-fire
 // rule (setting, switch, tag, faction, death).
+#include <cmath>
 #include <tuple>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/physics/BoxCollider.h"
 #include "kit/IAimTarget.h"
 #include "kit/camera/CameraControl.h"
 #include "kit/camera/Ironsights.h"
+#include "kit/camera/KitMouseLook.h"
 #include "tests/kit/KitFixture.h"
 
 namespace fw::test {
@@ -121,6 +125,41 @@ TEST_F(CameraKitTest, AutoFireShootsOnlyAtALiveEnemyWithTheSettingAndTheSwitchOn
     else EXPECT_EQ(Weapon(1)->shotsFired, before);
   }
   Prefs::DeleteKey("AutoFire");
+}
+
+}  // namespace
+}  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+class KitMouseLookTest : public KitFixture {};
+
+TEST_F(KitMouseLookTest, TurnsByLookTimesSensitivityAndShowsTheRecoil) {
+  Floor();
+  Player();
+  auto* ml = head->gameObject()->AddComponent<KitMouseLook>();
+  ml->sensitivityAmt = 2.0f;
+  Frames(1);
+  input->lookX = 5.0f;  // 10 degrees right
+  input->lookY = 1.0f;  // 2 degrees up
+  Frames(1);
+  input->lookX = input->lookY = 0;
+  ml->recoilY = 3.0f;
+  Frames(1);
+  EXPECT_NEAR(ml->rotationX, 10.0f, 1e-3f);
+  EXPECT_NEAR(ml->rotationY, 2.0f, 1e-3f);
+  const glm::vec3 f = head->forward();
+  EXPECT_NEAR(glm::degrees(std::asin(f.y)), 5.0f, 0.01f) << "pitch = look + recoil";
+  // Pitch is clamped; time scale 0 turns nothing.
+  input->lookY = 100.0f;
+  Frames(1);
+  EXPECT_NEAR(ml->rotationY, 85.0f - 3.0f, 1e-3f);
+  Time::set_timeScale(0);
+  input->lookX = 5.0f;
+  Frames(1);
+  Time::set_timeScale(1);
+  EXPECT_NEAR(ml->rotationX, 10.0f, 1e-3f);
 }
 
 }  // namespace
