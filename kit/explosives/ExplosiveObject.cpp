@@ -1,7 +1,5 @@
 #include "kit/explosives/ExplosiveObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +23,7 @@ void ExplosiveObject::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 /
   if (hitPoints > 0.0f || armed_) return;
   armed_ = true;
   lastAttacker_ = attacker;
-  explodeAt_ = Time::time() + (isExplosion ? std::max(fuse, chainDelay) : fuse);
+  explodeAt_ = Time::time() + (isExplosion ? chainDelay : fuse);
 }
 
 void ExplosiveObject::Update() {

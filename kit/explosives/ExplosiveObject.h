@@ -1,12 +1,10 @@
 #pragma once
 // ExplosiveObject: a barrel or a gas can that blows up when shot or caught in a blast.
-// Damage counts down `hitPoints`; at 0 it explodes `fuse` seconds later (game time;
-// barrels set off by another blast go off a moment after it, so a row of barrels
-// ripples), through Explosion::Detonate with `explosion`, and its object is destroyed.
-// A body part shot in it pushes it like any rigid body would be pushed.
+// Damage counts down `hitPoints`; at 0 it explodes `fuse` seconds later (game time),
+// or `chainDelay` seconds later when a blast did it (a row of barrels ripples), through Explosion::Detonate with `explosion`, and its object is destroyed.
+// A shot with a `bodyForce` pushes its rigid body, as any shot body is pushed.
 //
-// Scene fields: hitPoints, fuse (seconds; blasts use at least chainDelay),
-// chainDelay, explosion (ExplosionSettings).
+// Scene fields: hitPoints, fuse, chainDelay (seconds), explosion (ExplosionSettings).
 #include "engine/core/Component.h"
 #include "kit/IDamageable.h"
 #include "kit/explosives/ExplosionSettings.h"
