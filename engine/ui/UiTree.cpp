@@ -35,20 +35,32 @@ enum Role : std::uint8_t {
 };
 
 std::uint8_t RoleOf(Component* c) {
-  static std::unordered_map<const TypeInfo*, std::uint8_t> roles;  // main thread only
+  // A small direct-mapped table in front of the map: a pass meets a dozen types over
+  // and over. Main thread only.
+  struct Slot {
+    const TypeInfo* type = nullptr;
+    std::uint8_t role = 0;
+  };
+  static Slot recent[64];
+  static std::unordered_map<const TypeInfo*, std::uint8_t> roles;
   const TypeInfo* type = &c->Type();
-  const auto it = roles.find(type);
-  if (it != roles.end()) return it->second;
+  Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+  if (slot.type == type) return slot.role;
   std::uint8_t role = 0;
-  if (dynamic_cast<RectTransform*>(c)) role |= kRect;
-  if (dynamic_cast<UiBehaviour*>(c)) role |= kUiBehaviour;
-  if (dynamic_cast<Graphic*>(c)) role |= kGraphic;
-  if (dynamic_cast<ScrollRect*>(c)) role |= kScroll;
-  if (dynamic_cast<CanvasGroup*>(c)) role |= kGroup;
-  if (dynamic_cast<RectMask*>(c)) role |= kMask;
-  if (dynamic_cast<ModalLayer*>(c)) role |= kModal;
-  if (dynamic_cast<SafeArea*>(c)) role |= kSafeArea;
-  roles.emplace(type, role);
+  if (const auto it = roles.find(type); it != roles.end()) {
+    role = it->second;
+  } else {
+    if (dynamic_cast<RectTransform*>(c)) role |= kRect;
+    if (dynamic_cast<UiBehaviour*>(c)) role |= kUiBehaviour;
+    if (dynamic_cast<Graphic*>(c)) role |= kGraphic;
+    if (dynamic_cast<ScrollRect*>(c)) role |= kScroll;
+    if (dynamic_cast<CanvasGroup*>(c)) role |= kGroup;
+    if (dynamic_cast<RectMask*>(c)) role |= kMask;
+    if (dynamic_cast<ModalLayer*>(c)) role |= kModal;
+    if (dynamic_cast<SafeArea*>(c)) role |= kSafeArea;
+    roles.emplace(type, role);
+  }
+  slot = Slot{type, role};
   return role;
 }
 
