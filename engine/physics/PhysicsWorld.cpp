@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BulletNative.h"
+#include "engine/physics/CastIndex.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -186,6 +187,56 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> current, previous, exits;
   std::vector<std::uint64_t> enters;
   std::uint64_t syncedFrame = ~std::uint64_t{0};
+  // Rays walk castIndex: rebuilt when objects come, go or change kind or layer
+  // (indexDirty), or a static one moves; the moving ones' boxes are taken again after
+  // anything may have moved them (mobileMoved).
+  CastIndex castIndex;
+  bool indexDirty = true;
+  bool mobileMoved = true;
+  bool useCastIndex = true;
+  std::vector<CastIndex::Entry> indexScratch;
+  std::vector<const btCollisionObject*> mobileObjects;
+
+  static CastIndex::Entry IndexEntry(const btCollisionObject* o) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    CastIndex::Entry e;
+    e.min = ToGlm(p->m_aabbMin);
+    e.max = ToGlm(p->m_aabbMax);
+    e.object = o;
+    e.layers = static_cast<std::uint32_t>(o->getUserIndex3());
+    e.trigger = (o->getUserIndex2() & kFlagTrigger) != 0;
+    return e;
+  }
+
+  void EnsureCastIndex() {
+    if (indexDirty) {
+      const btCollisionObjectArray& all = world.getCollisionObjectArray();
+      indexScratch.clear();
+      for (int i = 0; i < all.size(); ++i) {
+        const btCollisionObject* o = all[i];
+        if (o->getUserIndex() && !(o->getUserIndex2() & kFlagMobile)) indexScratch.push_back(IndexEntry(o));
+      }
+      castIndex.BuildStatic(indexScratch);
+      indexScratch.clear();
+      mobileObjects.clear();
+      for (int i = 0; i < all.size(); ++i) {
+        const btCollisionObject* o = all[i];
+        if (!o->getUserIndex() || !(o->getUserIndex2() & kFlagMobile)) continue;
+        indexScratch.push_back(IndexEntry(o));
+        mobileObjects.push_back(o);
+      }
+      castIndex.SetMobile(indexScratch);
+      indexDirty = false;
+      mobileMoved = false;
+      return;
+    }
+    if (!mobileMoved) return;
+    for (size_t i = 0; i < mobileObjects.size(); ++i) {
+      const btBroadphaseProxy* p = mobileObjects[i]->getBroadphaseHandle();
+      castIndex.UpdateMobile(i, ToGlm(p->m_aabbMin), ToGlm(p->m_aabbMax));
+    }
+    mobileMoved = false;
+  }
 
   // Poses ------------------------------------------------------------------------
   static void ColliderPose(const Collider* c, glm::vec3& pos, glm::quat& rot) { c->WorldPose(pos, rot); }
@@ -243,6 +294,7 @@ struct PhysicsWorld::Impl {
     n.object->setInterpolationWorldTransform(n.object->getWorldTransform());
     TagStandalone(c);
     world.addCollisionObject(n.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    indexDirty = true;
     n.role = ColliderRole::Standalone;
     standalone.push_back(c);
   }
@@ -250,6 +302,7 @@ struct PhysicsWorld::Impl {
   void DropStandalone(Collider* c) {
     ColliderNative& n = c->native();
     if (n.object) world.removeCollisionObject(n.object.get());
+    indexDirty = true;
     n.object.reset();
     standalone.erase(std::remove(standalone.begin(), standalone.end(), c), standalone.end());
     n.role = ColliderRole::None;
@@ -297,6 +350,7 @@ struct PhysicsWorld::Impl {
     }
     b->setInterpolationWorldTransform(b->getWorldTransform());
     world.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    indexDirty = true;
     b->setGravity(rb->useGravity() && !rb->isKinematic() ? ToBt(owner->gravity_) : btVector3(0, 0, 0));
     n.inWorld = true;
     // Riding triggers change between static and mobile with the body's presence only.
@@ -317,6 +371,7 @@ struct PhysicsWorld::Impl {
     }
     if (n.inWorld) {
       world.removeRigidBody(n.body.get());
+      indexDirty = true;
       n.inWorld = false;
     }
     // One convex collider centred on the body's own object needs no compound: the body
@@ -566,6 +621,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
       // Keep the shape, drop the standalone object.
       ColliderNative& cn2 = c->native();
       w.world.removeCollisionObject(cn2.object.get());
+      w.indexDirty = true;
       cn2.object.reset();
       w.standalone.erase(std::remove(w.standalone.begin(), w.standalone.end(), c), w.standalone.end());
     }
@@ -599,6 +655,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
   }
   w.world.removeRigidBody(n.body.get());
+  w.indexDirty = true;
   n.inWorld = false;
   w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), rb), w.bodies.end());
   std::vector<Collider*> children;
@@ -685,12 +742,14 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
 void PhysicsWorld::SyncTransforms() {
   Impl& w = *impl_;
   w.syncedFrame = Time::frameCount();
+  w.mobileMoved = true;
   for (Collider* c : w.standalone) {
     ColliderNative& n = c->native();
     if (LayerOf(c) != n.syncedLayer) {
       n.syncedLayer = LayerOf(c);
       n.object->setUserIndex3(static_cast<int>(1u << n.syncedLayer));
       w.world.refreshBroadphaseProxy(n.object.get());
+      w.indexDirty = true;
     }
     if (n.character) {
       CharacterMoved(c);
@@ -702,6 +761,7 @@ void PhysicsWorld::SyncTransforms() {
         n.object->setCollisionShape(n.shape.get());
         w.world.updateSingleAabb(n.object.get());
         w.world.refreshBroadphaseProxy(n.object.get());
+        w.indexDirty = true;
       }
     }
     glm::vec3 p;
@@ -718,6 +778,7 @@ void PhysicsWorld::SyncTransforms() {
     n.syncedRotation = r;
     n.object->setWorldTransform(ToBt(p, r));
     w.world.updateSingleAabb(n.object.get());
+    if (!(n.object->getUserIndex2() & kFlagMobile)) w.indexDirty = true;
   }
   for (Rigidbody* rb : w.bodies) {
     RigidbodyNative& n = rb->native();
@@ -764,6 +825,7 @@ void PhysicsWorld::FixedStep() {
   }
   const float dt = Time::fixedDeltaTime();
   w.world.stepSimulation(dt, 0, dt);
+  w.mobileMoved = true;
   ++steps_;
 
   // Dynamic bodies' poses go back to their transforms, parents first.
@@ -1126,9 +1188,14 @@ struct RayTraversal : btBroadphaseRayCallback {
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
+    return Visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  // One candidate object: its shapes tested, the hit handed to the result. False once
+  // nothing further can be nearer (a hit at the origin).
+  bool Visit(const btCollisionObject* o) {
     if (result->m_closestHitFraction == 0.0f) return false;
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result->needsCollision(o->getBroadphaseHandle())) return true;
+    if (!result->needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) return true;
     const btCollisionShape* shape = o->getCollisionShape();
     const btTransform& t = o->getWorldTransform();
     float hit;
@@ -1155,7 +1222,7 @@ struct RayTraversal : btBroadphaseRayCallback {
         }
       }
     }
-    if (!handled) btCollisionWorld::rayTestSingle(from, to, o, shape, t, *result);
+    if (!handled) btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), shape, t, *result);
     if (!result->all) m_lambda_max = length * result->m_closestHitFraction;
     return true;
   }
@@ -1216,6 +1283,20 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 constexpr float kMaxCast = 1.0e5f;
 
+// Candidates from the world's cast index (or, switched off, Bullet's broadphase tree).
+void WalkRay(PhysicsWorld::Impl& w, RayCallback& cb, RayTraversal& walk) {
+  if (!w.useCastIndex) {
+    w.world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+    return;
+  }
+  w.EnsureCastIndex();
+  w.castIndex.Ray(ToGlm(walk.origin), ToGlm(walk.direction), walk.length, cb.mask,
+                  cb.triggers == QueryTriggerInteraction::Collide, [&walk](const void* o) {
+                    return walk.Visit(static_cast<const btCollisionObject*>(o)) ? static_cast<float>(walk.m_lambda_max)
+                                                                                 : 0.0f;
+                  });
+}
+
 bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance, glm::vec3& unit) {
   if (!PhysicsWorld::CheckFinite(origin, "a cast's origin") || !PhysicsWorld::CheckFinite(direction, "a cast's direction"))
     return false;
@@ -1247,7 +1328,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   cb.length = maxDistance;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayTraversal walk(cb, cb.from, cb.to);
-  w.world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+  WalkRay(w, cb, walk);
   if (!cb.hasHit()) return false;
   if (hit) *hit = cb.nearest;
   return true;
@@ -1270,7 +1351,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
   cb.all = &out;
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   RayTraversal walk(cb, cb.from, cb.to);
-  w.world.getBroadphase()->rayTest(cb.from, cb.to, walk);
+  WalkRay(w, cb, walk);
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());
 }
@@ -1485,6 +1566,7 @@ void PhysicsWorld::CharacterMoved(Collider* self) {
   n.syncedRotation = r;
   n.object->setWorldTransform(ToBt(p, r));
   w.world.updateSingleAabb(n.object.get());
+  w.mobileMoved = true;
 }
 
 // ---------------------------------------------------------------------------------
@@ -1511,6 +1593,9 @@ int PhysicsWorld::ColliderCount() const {
   for (const Rigidbody* rb : impl_->bodies) n += static_cast<int>(rb->native().children.size());
   return n;
 }
+
+void PhysicsWorld::set_castIndexEnabled(bool on) { impl_->useCastIndex = on; }
+bool PhysicsWorld::castIndexEnabled() const { return impl_->useCastIndex; }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 

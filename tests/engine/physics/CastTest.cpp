@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/CharacterController.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fw::test {
@@ -102,6 +103,88 @@ TEST_F(CastTest, AMovedStaticColliderIsFoundWhereItIsNow) {
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100));
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+// The world's own cast index against Bullet's broadphase tree: the same hits for a
+// table of rays through every kind of object, also after bodies moved and a static
+// collider was moved, added and removed.
+TEST_F(CastTest, TheCastIndexFindsWhatBulletsBroadphaseFinds) {
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  Floor();
+  for (int i = 0; i < 40; ++i) {
+    BoxCollider* b = Box("Crate" + std::to_string(i), {-15 + 30 * next(), 0.5f + 2 * next(), -15 + 30 * next()},
+                         {0.5f + 2 * next(), 0.5f + 2 * next(), 0.5f + 2 * next()}, i % 9 == 0);
+    b->transform()->localRotation = glm::angleAxis(6.28f * next(), glm::normalize(glm::vec3(next(), 1, next())));
+    if (i % 4 == 1) b->gameObject()->set_layer(13);
+  }
+  for (int i = 0; i < 10; ++i) {
+    GameObject* g = Make("Pillar" + std::to_string(i), {-15 + 30 * next(), 2, -15 + 30 * next()});
+    auto* c = g->AddComponent<CapsuleCollider>();
+    c->radius = 0.3f + 0.3f * next();
+    c->height = 3;
+    c->direction = i % 3;
+    c->set_enabled(false);
+    c->set_enabled(true);
+    Ball("Ball" + std::to_string(i), {-15 + 30 * next(), 3 + 2 * next(), -15 + 30 * next()}, 0.3f + 0.4f * next(),
+         i % 2 == 0, i % 4 == 0);
+  }
+  // A body of two colliders (a compound) and a character capsule.
+  GameObject* cart = Make("Cart", {2, 1, 2});
+  cart->AddComponent<BoxCollider>()->size = {2, 0.5f, 1};
+  GameObject* mast = Make("Mast", {0, 0, 0});
+  mast->transform()->SetParent(cart->transform(), false);
+  mast->transform()->localPosition = {0.5f, 1, 0};
+  mast->AddComponent<SphereCollider>();
+  cart->AddComponent<Rigidbody>();
+  Make("Walker", {-3, 1, -3})->AddComponent<CharacterController>();
+  Steps(20);
+
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::uint32_t masks[] = {0xFFFFFFFFu, 1u, 1u << 13, kDefaultRaycastLayers.value};
+    std::vector<RaycastHit> own, bullet;
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+      const glm::vec3 origin(-18 + 36 * next(), 0.2f + 4 * next(), -18 + 36 * next());
+      const glm::vec3 dir(next() - 0.5f, 0.4f * (next() - 0.6f), next() - 0.5f);
+      const std::uint32_t mask = masks[i % 4];
+      const auto triggers = i % 3 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+      const float length = i % 5 ? 40.0f : 6.0f;
+      SCOPED_TRACE(i);
+      RaycastHit a, b;
+      world().set_castIndexEnabled(true);
+      const bool ha = world().Raycast(origin, dir, &a, length, mask, triggers);
+      world().RaycastAll(origin, dir, own, length, mask, triggers);
+      world().set_castIndexEnabled(false);
+      const bool hb = world().Raycast(origin, dir, &b, length, mask, triggers);
+      world().RaycastAll(origin, dir, bullet, length, mask, triggers);
+      ASSERT_EQ(ha, hb);
+      hits += ha;
+      if (ha) {
+        EXPECT_EQ(a.collider, b.collider);
+        EXPECT_FLOAT_EQ(a.distance, b.distance);
+        EXPECT_EQ(a.normal, b.normal);
+      }
+      ASSERT_EQ(own.size(), bullet.size());
+      for (size_t k = 0; k < own.size(); ++k) {
+        EXPECT_EQ(own[k].collider, bullet[k].collider);
+        EXPECT_FLOAT_EQ(own[k].distance, bullet[k].distance);
+      }
+    }
+    EXPECT_GT(hits, 100);  // the table reaches the world
+  };
+  compare("settled");
+  Steps(15);
+  compare("bodies moving");
+  GameObject::Find("Crate3")->transform()->localPosition = {0, 1, 0};
+  Box("Late", {4, 1, -4}, {3, 2, 3});
+  Object::DestroyImmediate(GameObject::Find("Crate5"));
+  Physics::SyncTransforms();
+  compare("statics moved, added and removed");
 }
 
 TEST_F(CastTest, NonFiniteInputIsRefusedWithOneErrorEach) {

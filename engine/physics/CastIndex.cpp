@@ -1,0 +1,64 @@
+#include "engine/physics/CastIndex.h"
+
+#include <glm/common.hpp>
+
+namespace fw {
+
+namespace {
+constexpr int kLeafSize = 4;
+}  // namespace
+
+void CastIndex::BuildStatic(std::vector<Entry>& entries) {
+  nodes_.clear();
+  static_.clear();
+  if (entries.empty()) return;
+  nodes_.reserve(2 * entries.size());
+  nodes_.emplace_back();
+  Build(entries, 0, 0, static_cast<int>(entries.size()), 0);
+  static_ = entries;
+}
+
+void CastIndex::SetMobile(const std::vector<Entry>& entries) { mobile_ = entries; }
+
+// Fills node `self` for entries [first, first + count): a leaf when few (or deep), else
+// split at the median of the centres along the longest axis of their spread, its two
+// children made next to each other.
+void CastIndex::Build(std::vector<Entry>& e, size_t self, int first, int count, int depth) {
+  Node n;
+  n.min = e[static_cast<size_t>(first)].min;
+  n.max = e[static_cast<size_t>(first)].max;
+  glm::vec3 cmin = (n.min + n.max) * 0.5f, cmax = cmin;
+  for (int i = first; i < first + count; ++i) {
+    const Entry& x = e[static_cast<size_t>(i)];
+    n.min = glm::min(n.min, x.min);
+    n.max = glm::max(n.max, x.max);
+    n.layers |= x.layers;
+    const glm::vec3 c = (x.min + x.max) * 0.5f;
+    cmin = glm::min(cmin, c);
+    cmax = glm::max(cmax, c);
+  }
+  if (count <= kLeafSize || depth >= kMaxDepth - 2) {
+    n.first = first;
+    n.count = count;
+    nodes_[self] = n;
+    return;
+  }
+  const glm::vec3 spread = cmax - cmin;
+  n.axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  const int half = count / 2;
+  const int axis = n.axis;
+  std::nth_element(e.begin() + first, e.begin() + first + half, e.begin() + first + count,
+                   [axis](const Entry& a, const Entry& b) {
+                     return a.min[axis] + a.max[axis] < b.min[axis] + b.max[axis];
+                   });
+  n.first = static_cast<int>(nodes_.size());
+  n.count = 0;
+  nodes_[self] = n;
+  nodes_.emplace_back();
+  nodes_.emplace_back();
+  const size_t left = static_cast<size_t>(n.first);
+  Build(e, left, first, half, depth + 1);
+  Build(e, left + 1, first + half, count - half, depth + 1);
+}
+
+}  // namespace fw
