@@ -617,6 +617,14 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
       w.MakeStandalone(c, rb);
       continue;
     }
+    if (cn.role == ColliderRole::Child && cn.body && cn.body != rb) {
+      // Part of a body further up until now (its collider came before its own body):
+      // it leaves that body, which must never keep a collider that is not its own.
+      Rigidbody* before = cn.body;
+      auto& theirs = before->native().children;
+      theirs.erase(std::remove(theirs.begin(), theirs.end(), c), theirs.end());
+      if (before->native().inWorld) w.RebuildCompound(before);
+    }
     if (cn.role == ColliderRole::Standalone) {
       // Keep the shape, drop the standalone object.
       ColliderNative& cn2 = c->native();

@@ -127,6 +127,21 @@ TEST_F(BodyTest, ABodyBelowTheWorldFloorIsReportedOnceAndPutToSleep) {
   EXPECT_FALSE(s->GetComponent<Rigidbody>()->IsSleeping());
 }
 
+TEST_F(BodyTest, AColliderWhoseOwnBodyComesAfterItLeavesTheBodyAboveIt) {
+  // The collider is part of the parent's body until the child's own body arrives.
+  Ball("Parent", {0, 5, 0}, 0.5f);
+  GameObject* child = GameObject::Create("Child", GameObject::Find("Parent")->transform());
+  child->transform()->localPosition = {0, 1, 0};
+  child->AddComponent<BoxCollider>();
+  EXPECT_EQ(world().ColliderCount(), 2);
+  auto* rb = child->AddComponent<Rigidbody>();
+  EXPECT_EQ(world().ColliderCount(), 2);  // one body each, not both in the parent's
+  EXPECT_EQ(child->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+  Object::DestroyImmediate(child);
+  EXPECT_EQ(world().ColliderCount(), 1);
+  Steps(5);
+}
+
 TEST_F(BodyTest, NonFiniteForcesVelocitiesAndPosesNeverReachTheWorld) {
   Physics::set_gravity({0, 0, 0});
   SphereCollider* s = Ball("Ball", {0, 0, 0}, 0.5f);
