@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "kit/IKitPlayer.h"
 #include "kit/KitInput.h"
+#include "kit/MouseLookState.h"
 
 namespace fw {
 
@@ -39,6 +40,9 @@ void MovementController::Awake() {
 void MovementController::Start() {
   input_ = GetComponent<KitInput>();
   player_ = GetComponent<IKitPlayer>();
+  // Without a scene-set head, the mouse look's object below the player is it.
+  if (!look)
+    if (auto* ml = GetComponentInChildren<MouseLookState>(true)) look = Ref<Transform>(dynamic_cast<Component*>(ml)->transform());
 }
 
 void MovementController::Update() {

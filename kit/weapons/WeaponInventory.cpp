@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "kit/IKitPlayer.h"
 #include "kit/IWeaponEffects.h"
 #include "kit/KitInput.h"
@@ -70,7 +71,12 @@ void WeaponInventory::Start() {
     player_ = playerObject->GetComponent<IKitPlayer>();
     movement_ = playerObject->GetComponent<MovementController>();
   }
-  if (!aim && transform()->parent()) aim = Ref<Transform>(transform()->parent());
+  if (!aim) {
+    // The aim is the camera above the weapon object (through the weapon pivot).
+    for (Transform* t = transform()->parent(); t && !aim; t = t->parent())
+      if (t->gameObject()->GetComponent<Camera>()) aim = Ref<Transform>(t);
+    if (!aim && transform()->parent()) aim = Ref<Transform>(transform()->parent());
+  }
   for (Transform* t = aim ? aim.Get() : transform(); t && !look_; t = t->parent())
     look_ = t->gameObject()->GetComponent<MouseLookState>();
   effects_ = GetComponent<IWeaponEffects>();
