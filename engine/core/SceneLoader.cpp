@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <set>
 
@@ -76,6 +77,9 @@ struct SceneLoader::PendingFields {
 struct SceneLoader::Context {
   std::vector<std::unique_ptr<GameObject>> built;
   std::vector<PendingFields> pending;
+  // The fields of components written without "fields": they are read too (as {}), so
+  // a component's checks of what it needs run whether or not the file gives fields.
+  std::deque<Json> noFields;
   std::vector<std::string> chain;
   int depth = 0;  // objects above the one being built
 
@@ -185,6 +189,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, con
       if (c.contains("fields")) {
         if (!c["fields"].is_object()) fail(cpath + "/fields", "an object");
         cx.pending.push_back({comp, &c["fields"], cpath + "/fields", type, file, scope});
+      } else {
+        cx.pending.push_back({comp, &cx.noFields.emplace_back(Json::object()), cpath + "/fields", type, file, scope});
       }
     }
   }

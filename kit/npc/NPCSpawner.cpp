@@ -63,7 +63,10 @@ void NPCSpawner::Visit(Archive& a) {
   a("unlimitedSpawning", unlimitedSpawning);
   a("pauseSpawning", pauseSpawning);
   if (!a.loading()) return;
-  auto fail = [&a](const char* key, const std::string& expected) { a.Sub(a.node()[key], key).Fail(expected); };
+  auto fail = [&a](const char* key, const std::string& expected) {
+    Json at;  // the archive's own node stays as the file gave it
+    a.Sub(at, key).Fail(expected);
+  };
   if (!NPCPrefab) fail("NPCPrefab", "an NPC template ({\"prefab\": path})");
   if (!NPCPrefab->GetComponent<NPCBrain>()) fail("NPCPrefab", "an NPC template with an NPCBrain on its root object");
   if (NPCCount < 0) fail("NPCCount", "a count of 0 or more");

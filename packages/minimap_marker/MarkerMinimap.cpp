@@ -68,7 +68,10 @@ void MarkerMinimap::Visit(Archive& a) {
   a("range", range);
   a("dotSize", dotSize);
   a("rotateWithCenter", rotateWithCenter);
-  if (a.loading() && range <= 0.0f) a.Sub(a.node()["range"], "range").Fail("a range above 0 metres");
+  if (a.loading() && range <= 0.0f) {
+    Json at;
+    a.Sub(at, "range").Fail("a range above 0 metres");
+  }
 }
 
 }  // namespace fw
