@@ -11,18 +11,20 @@
 //   {"type": "NPCBrain", "fields": {"faction": 1, "followOnUse": true}}
 //
 // Deaths (the game's damage component) call LeaveRegistry() at once, so a corpse is
-// never listed as live; calling it again is harmless. Main thread only.
+// never listed as live and reads dead to the aim ray; calling it again is harmless.
+// Main thread only.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "kit/IAimTarget.h"
 
 namespace fw {
 
 class NavAgent;
 class NPCSpawner;
 
-class NPCBrain : public Behaviour {
+class NPCBrain : public Behaviour, public IAimTarget {
  public:
   static constexpr int kPlayerFaction = 1;
 
@@ -49,8 +51,12 @@ class NPCBrain : public Behaviour {
   void CommandNPC();
   // The player's move order for a following NPC: walk to `point`.
   void MoveTo(const glm::vec3& point);
-  // Leaves the registry and its spawner (each unregisters once).
+  // The NPC's death: leaves the registry and its spawner (each unregisters once) and
+  // reports dead from then on.
   void LeaveRegistry();
+
+  int Faction() const override { return faction; }
+  bool IsDead() const override { return left_; }
 
   void Awake() override;
   void Start() override;
