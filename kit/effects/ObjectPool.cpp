@@ -53,13 +53,13 @@ ObjectPool::Bin& ObjectPool::BinFor(const GameObject* prefab) {
 void ObjectPool::Make(Bin& bin) {
   GameObject* copy = GameObject::Instantiate(bin.prefab, transform());
   copy->SetActive(false);
-  bin.slots.push_back(Slot{copy, false, 0});
+  bin.slots.push_back(Slot{Ref<GameObject>(copy), false, 0});
 }
 
 ObjectPool::Slot* ObjectPool::FindSlot(const GameObject* item) {
   for (Bin& b : bins_)
     for (Slot& s : b.slots)
-      if (s.object == item) return &s;
+      if (s.object.Get() == item) return &s;
   return nullptr;
 }
 
@@ -70,6 +70,7 @@ GameObject* ObjectPool::Spawn(const GameObject* prefab, const glm::vec3& positio
   // Copies destroyed behind the pool's back (with an object they were parented to)
   // leave their slots; drop those first.
   std::erase_if(bin.slots, [](const Slot& s) { return !s.object || s.object->IsPendingDestroy(); });
+  if (bin.slots.empty()) Make(bin);
   Slot* slot = nullptr;
   for (Slot& s : bin.slots)
     if (!s.out) {
@@ -85,7 +86,7 @@ GameObject* ObjectPool::Spawn(const GameObject* prefab, const glm::vec3& positio
                               [](const Slot& x, const Slot& y) { return x.stamp < y.stamp; });
     slot->object->SetActive(false);
   }
-  GameObject* g = slot->object;
+  GameObject* g = slot->object.Get();
   Transform* want = parent ? parent : transform();
   if (g->transform()->parent() != want) g->transform()->SetParent(want, true);
   g->transform()->set_position(position);
@@ -120,7 +121,7 @@ int ObjectPool::CountOut(const GameObject* prefab) const {
 bool ObjectPool::Owns(const GameObject* item) const {
   for (const Bin& b : bins_)
     for (const Slot& s : b.slots)
-      if (s.object == item) return true;
+      if (s.object.Get() == item) return true;
   return false;
 }
 

@@ -55,7 +55,8 @@ class ObjectPool : public Behaviour {
 
  private:
   struct Slot {
-    GameObject* object = nullptr;
+    // Weak: a copy parented to an object that is destroyed goes with it.
+    Ref<GameObject> object;
     bool out = false;
     unsigned long long stamp = 0;  // spawn order, for reusing the oldest
   };

@@ -165,5 +165,22 @@ TEST_F(WeaponEffectsTest, ATracerSpansTheShotAndAShellFallsAndComesToRest) {
   EXPECT_GT(shell->transform()->position().x, kSpot.x) << "thrown out to the right";
 }
 
+TEST_F(WeaponEffectsTest, ACopyDestroyedWithTheObjectItRodeOnIsForgotten) {
+  pool_->warmCount = 1;
+  pool_->maxPerPrefab = 1;
+  GameObject* prefab = Prefab(0.0f);
+  GameObject* crate = GameObject::Create("Doomed Crate");
+  Ref<GameObject> first(pool_->Spawn(prefab, kSpot, glm::quat(1, 0, 0, 0), crate->transform()));
+  ASSERT_TRUE(first);
+  Object::Destroy(crate);
+  Frames(1);
+  EXPECT_FALSE(first) << "gone with the crate";
+  GameObject* next = pool_->Spawn(prefab, kSpot, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->activeSelf());
+  EXPECT_EQ(pool_->CountMade(prefab), 1);
+  EXPECT_EQ(next->transform()->parent(), pool_->transform());
+}
+
 }  // namespace
 }  // namespace fw::test
