@@ -11,12 +11,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "kit/IDamageable.h"
 #include "kit/IKitPlayer.h"
 #include "kit/explosives/ExplosiveObject.h"
 #include "kit/explosives/Explosion.h"
 #include "kit/explosives/Grenade.h"
 #include "kit/explosives/Mine.h"
+#include "kit/explosives/Missile.h"
 #include "tests/support/GameFixture.h"
 
 namespace fw::test {
@@ -239,6 +241,34 @@ TEST_F(ExplosionTest, ThrownGrenadeBouncesAndExplodesAtTheEndOfItsFuse) {
   EXPECT_GE(bounces, 1) << "it struck the floor";
   ASSERT_EQ(victim->hits.size(), 1u);
   EXPECT_TRUE(victim->hits[0].isPlayer) << "a thrown grenade is the player's";
+}
+
+TEST_F(ExplosionTest, MissileFliesAtItsSpeedExplodesAtTheWallAndLeavesItsSmoke) {
+  Wall(kCentre + glm::vec3(0, 0, 20), {6, 6, 0.5f});
+  auto* victim = Place<RecordingDamageable>("By The Wall", kCentre + glm::vec3(2, 0, 19));
+  GameObject* m = GameObject::Create("Test Missile");
+  m->transform()->set_position(kCentre);
+  auto* missile = m->AddComponent<Missile>();
+  missile->speed = 40.0f;
+  missile->launchSpeed = 40.0f;
+  missile->explosion = Blast();
+  GameObject* smoke = GameObject::Create("Smoke", m->transform());
+  smoke->AddComponent<ParticleSystem>();
+  Ref<GameObject> alive(m), smokeAlive(smoke);
+  Frames(1);
+  const float launched = Time::time();
+  Frames(15);  // a quarter second at 40 m/s
+  ASSERT_TRUE(alive);
+  EXPECT_NEAR(m->transform()->position().z - kCentre.z, 40.0f * (Time::time() - launched), 0.8f);
+  ASSERT_TRUE(RunUntil([&] { return !alive; }, 2.0f, "the missile to strike the wall"));
+  EXPECT_NEAR(Time::time() - launched, 19.75f / 40.0f, 0.05f);
+  ASSERT_EQ(victim->hits.size(), 1u);
+  EXPECT_TRUE(victim->hits[0].isPlayer);
+  ASSERT_TRUE(smokeAlive) << "the trail stays to fade";
+  EXPECT_EQ(smoke->transform()->parent(), nullptr);
+  EXPECT_NEAR(smoke->transform()->position().z, kCentre.z + 19.7f, 0.1f) << "where the missile struck";
+  Seconds(2.1f);
+  EXPECT_FALSE(smokeAlive);
 }
 
 }  // namespace
