@@ -124,8 +124,11 @@ def prefabs():
 
 # Scene --------------------------------------------------------------------------------
 
-def ui_rect(anchor, pos, size, pivot=None):
-    return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor, anchoredPosition=pos,
+def ui_rect(anchor, pos, size):
+    """A rectangle placed as on paper: anchor (0, 0) bottom left, offsets up and right. The
+    UI's own y axis runs down from the top, so the vertical parts are turned over here."""
+    a = [anchor[0], 1 - anchor[1]]
+    return comp("RectTransform", anchorMin=a, anchorMax=a, pivot=a, anchoredPosition=[pos[0], -pos[1]],
                 sizeDelta=size)
 
 
