@@ -52,7 +52,13 @@ ObjectPool::Bin& ObjectPool::BinFor(const GameObject* prefab) {
 
 void ObjectPool::Make(Bin& bin) {
   GameObject* copy = GameObject::Instantiate(bin.prefab, transform());
-  copy->SetActive(false);
+  copy->SetActive(true);
+  auto* item = copy->GetComponent<PoolItem>();
+  if (!item) {
+    item = copy->AddComponent<PoolItem>();
+    item->lifetime = 0.0f;
+  }
+  item->Park();
   bin.slots.push_back(Slot{Ref<GameObject>(copy), false, 0});
 }
 
@@ -84,7 +90,7 @@ GameObject* ObjectPool::Spawn(const GameObject* prefab, const glm::vec3& positio
   if (!slot) {
     slot = &*std::min_element(bin.slots.begin(), bin.slots.end(),
                               [](const Slot& x, const Slot& y) { return x.stamp < y.stamp; });
-    slot->object->SetActive(false);
+    slot->object->GetComponent<PoolItem>()->Park();
   }
   GameObject* g = slot->object.Get();
   Transform* want = parent ? parent : transform();
@@ -93,8 +99,8 @@ GameObject* ObjectPool::Spawn(const GameObject* prefab, const glm::vec3& positio
   g->transform()->set_rotation(rotation);
   slot->out = true;
   slot->stamp = ++stamp_;
-  g->SetActive(true);
-  if (auto* item = g->GetComponent<PoolItem>()) item->Restart();
+  if (!g->activeSelf()) g->SetActive(true);  // someone deactivated it meanwhile
+  g->GetComponent<PoolItem>()->Restart();
   return g;
 }
 
@@ -102,7 +108,7 @@ bool ObjectPool::Return(GameObject* item) {
   Slot* slot = item ? FindSlot(item) : nullptr;
   if (!slot) return false;
   slot->out = false;
-  item->SetActive(false);
+  if (auto* p = item->GetComponent<PoolItem>()) p->Park();
   if (item->transform()->parent() != transform()) item->transform()->SetParent(transform(), true);
   return true;
 }

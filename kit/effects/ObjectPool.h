@@ -7,8 +7,9 @@
 //
 //   GameObject* spark = ObjectPool::Instance->Spawn(sparkPrefab, hit.point, rotation);
 //
-// Spawn activates the copy at the pose (world space) and restarts its PoolItem (which
-// sends it back after its lifetime). When every copy of a prefab is out and the cap is
+// Spawn places the copy at the pose (world space) and restarts its PoolItem (which
+// sends it back after its lifetime; see PoolItem for why copies are parked rather than
+// deactivated). When every copy of a prefab is out and the cap is
 // reached, the copy handed out longest ago is taken back and reused: a burst of fire
 // recycles the oldest decals instead of growing without bound. Return deactivates the
 // copy and puts it back under the pool's object (decals parented to a moving object
@@ -36,11 +37,12 @@ class ObjectPool : public Behaviour {
   int warmCount = 8;
   int maxPerPrefab = 48;
 
-  // A copy of `prefab`, active at the pose, parented to `parent` (null: the pool's own
-  // object). Null without a prefab.
+  // A copy of `prefab` at the pose, parented to `parent` (null: the pool's own object;
+  // a copy that must move to another parent costs a re-parenting). Null without a
+  // prefab.
   GameObject* Spawn(const GameObject* prefab, const glm::vec3& position, const glm::quat& rotation,
                     Transform* parent = nullptr);
-  // Takes a copy back (deactivated, under the pool). An object the pool did not make
+  // Takes a copy back (parked, under the pool). An object the pool did not make
   // is left alone and false is returned.
   bool Return(GameObject* item);
   // Copies of `prefab` made so far, and how many of them are out now.

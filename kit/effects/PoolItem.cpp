@@ -27,13 +27,26 @@ void EachComponent(GameObject* g, F&& f) {
 
 }  // namespace
 
+void PoolItem::Park() {
+  parked_ = true;
+  timed_ = false;
+  lightsOn_ = false;
+  EachComponent(gameObject(), [](Component* c) {
+    if (auto* ps = dynamic_cast<ParticleSystem*>(c)) ps->Clear();
+    if (auto* src = dynamic_cast<AudioSource*>(c)) src->Stop();
+    if (c->IsBehaviour()) c->set_enabled(false);
+  });
+}
+
 void PoolItem::Restart() {
+  parked_ = false;
   const float now = Time::time();
   timed_ = lifetime > 0.0f;
   returnAt_ = timed_ ? now + lifetime : std::numeric_limits<float>::infinity();
   lightOffAt_ = now + lightTime;
   lightsOn_ = false;
   EachComponent(gameObject(), [&](Component* c) {
+    if (c->IsBehaviour() && !dynamic_cast<Light*>(c)) c->set_enabled(true);
     if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
       ps->Clear();
       if (burst > 0)
@@ -59,10 +72,7 @@ void PoolItem::Update() {
   }
   if (timed_ && now >= returnAt_) {
     timed_ = false;
-    if (ObjectPool::Instance && ObjectPool::Instance->Owns(gameObject()))
-      ObjectPool::Instance->Return(gameObject());
-    else
-      gameObject()->SetActive(false);
+    if (!ObjectPool::Instance || !ObjectPool::Instance->Return(gameObject())) Park();
   }
 }
 

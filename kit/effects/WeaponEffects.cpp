@@ -105,7 +105,9 @@ void WeaponEffects::EjectShell(const glm::vec3& position, const glm::quat& rotat
 }
 
 void WeaponEffects::MuzzleFlash(Transform* muzzle) {
-  if (muzzle) MuzzleFlash(muzzle->position(), muzzle->rotation(), muzzle);
+  // Not parented: the flash lasts a frame or two, and re-parenting each shot would cost
+  // more than the gun moves in that time.
+  if (muzzle) MuzzleFlash(muzzle->position(), muzzle->rotation(), nullptr);
 }
 
 void WeaponEffects::EjectShell(Transform* ejector) {

@@ -70,7 +70,7 @@ TEST_F(WeaponEffectsTest, ThePoolMakesItsCopiesOnceAndReusesTheOldestAtTheCap) {
   EXPECT_EQ(pool_->CountMade(prefab), 3);
   EXPECT_NEAR(fourth->transform()->position().x, kSpot.x + 1, 1e-5f);
   EXPECT_TRUE(pool_->Return(second));
-  EXPECT_FALSE(second->activeSelf());
+  EXPECT_TRUE(second->GetComponent<PoolItem>()->parked());
   EXPECT_EQ(pool_->Spawn(prefab, kSpot, glm::quat(1, 0, 0, 0)), second) << "a returned copy first";
   EXPECT_FALSE(pool_->Return(prefab)) << "not one of the pool's copies";
 }
@@ -84,9 +84,10 @@ TEST_F(WeaponEffectsTest, ACopyGoesBackAfterItsLifetimeAndItsLightGoesOutFirst) 
   EXPECT_TRUE(light->enabled());
   Seconds(0.15f);
   EXPECT_FALSE(light->enabled());
-  EXPECT_TRUE(copy->activeSelf());
+  EXPECT_FALSE(copy->GetComponent<PoolItem>()->parked());
   Seconds(0.4f);
-  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_TRUE(copy->GetComponent<PoolItem>()->parked());
+  EXPECT_FALSE(copy->GetComponent<PoolItem>()->enabled()) << "a parked copy costs no frame calls";
   EXPECT_EQ(pool_->CountOut(prefab), 0);
 }
 
@@ -140,7 +141,7 @@ TEST_F(WeaponEffectsTest, ATracerSpansTheShotAndAShellFallsAndComesToRest) {
   const GameObject* tracer = fx_->tracer.Get();
   ASSERT_EQ(pool_->CountOut(tracer), 1);
   for (Transform* t : pool_->transform()->children())
-    if (t->gameObject()->activeSelf() && t->gameObject()->name() == tracer->name()) {
+    if (!t->gameObject()->GetComponent<PoolItem>()->parked() && t->gameObject()->name() == tracer->name()) {
       EXPECT_NEAR(t->localScale.z, 12.0f, 1e-4f) << "as long as the shot";
       EXPECT_NEAR(t->position().z, kSpot.z + 6.0f, 1e-4f) << "centred on it";
       EXPECT_NEAR(glm::dot(t->forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f);
@@ -156,7 +157,7 @@ TEST_F(WeaponEffectsTest, ATracerSpansTheShotAndAShellFallsAndComesToRest) {
   fx_->EjectShell(ejector->transform());
   EjectedShell* shell = nullptr;
   for (Transform* t : pool_->transform()->children())
-    if (auto* s = t->gameObject()->GetComponent<EjectedShell>(); s && t->gameObject()->activeSelf()) shell = s;
+    if (auto* s = t->gameObject()->GetComponent<EjectedShell>(); s && !t->gameObject()->GetComponent<PoolItem>()->parked()) shell = s;
   ASSERT_NE(shell, nullptr);
   EXPECT_FALSE(shell->resting());
   ASSERT_TRUE(RunUntil([&] { return shell->resting(); }, 3.0f, "the shell to come to rest"));
@@ -177,7 +178,7 @@ TEST_F(WeaponEffectsTest, ACopyDestroyedWithTheObjectItRodeOnIsForgotten) {
   EXPECT_FALSE(first) << "gone with the crate";
   GameObject* next = pool_->Spawn(prefab, kSpot, glm::quat(1, 0, 0, 0));
   ASSERT_NE(next, nullptr);
-  EXPECT_TRUE(next->activeSelf());
+  EXPECT_FALSE(next->GetComponent<PoolItem>()->parked());
   EXPECT_EQ(pool_->CountMade(prefab), 1);
   EXPECT_EQ(next->transform()->parent(), pool_->transform());
 }

@@ -199,7 +199,7 @@ TEST_F(PickupTest, TimedRemovalWaitsItsTimeAndHandsTheDecalsBackToThePool) {
   EXPECT_EQ(pool->CountOut(decal), 0);
   for (const Ref<GameObject>& m : marks) {
     ASSERT_TRUE(m) << "the decals outlive the item";
-    EXPECT_FALSE(m->activeSelf());
+    EXPECT_TRUE(m->GetComponent<PoolItem>()->parked());
     EXPECT_EQ(m->transform()->parent(), pool->transform());
   }
 }
