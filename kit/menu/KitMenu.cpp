@@ -13,7 +13,9 @@ FW_COMPONENT(KitMenu);
 void KitMenu::RegisterMethods(MethodTable& m) { m.Add("Toggle", &KitMenu::Toggle); }
 
 void KitMenu::Awake() {
-  if (!startShown) set_enabled(false);
+  if (startShown) return;
+  set_enabled(false);
+  if (menuRoot) menuRoot->SetActive(false);
 }
 
 void KitMenu::OnEnable() {

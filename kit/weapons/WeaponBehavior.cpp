@@ -18,6 +18,7 @@
 #include "engine/system/Random.h"
 #include "kit/IDamageable.h"
 #include "kit/IKitPlayer.h"
+#include "kit/IProjectileLauncher.h"
 #include "kit/IWeaponEffects.h"
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
@@ -213,7 +214,11 @@ void WeaponBehavior::Shoot() {
   Transform* aim = inventory_->aimTransform();
   const glm::vec3 origin = aim ? aim->position() : transform()->position();
   const glm::quat rot = aim ? aim->rotation() : transform()->rotation();
-  if (!data->isLauncher) {
+  if (data->isLauncher) {
+    if (IProjectileLauncher* launcher = inventory_->launcher())
+      launcher->Launch(*data, origin, rot * glm::vec3(0, 0, 1),
+                       inventory_->playerObject ? inventory_->playerObject->transform() : nullptr);
+  } else {
     const float spreadRad = glm::radians(CurrentSpread());
     for (int p = 0; p < data->projectileCount; ++p) {
       // A random direction in the cone: uniform over the disc of the cone's mouth.

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "kit/IKitPlayer.h"
+#include "kit/IProjectileLauncher.h"
 #include "kit/IWeaponEffects.h"
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
@@ -80,6 +81,7 @@ void WeaponInventory::Start() {
   for (Transform* t = aim ? aim.Get() : transform(); t && !look_; t = t->parent())
     look_ = t->gameObject()->GetComponent<MouseLookState>();
   effects_ = GetComponent<IWeaponEffects>();
+  launcher_ = GetComponent<IProjectileLauncher>();
   levelStart_ = Time::time();
 
   if (WeaponBehavior* g = At(grenadeNumber)) {
@@ -191,7 +193,11 @@ void WeaponInventory::Update() {
   if (grenadeThrowStarted && !switching && currentWeapon == grenadeNumber) {
     if (throwUpTime_ < 0) throwUpTime_ = Time::time();
     if (Time::time() - throwUpTime_ >= grenadeThrowTime) {
-      if (WeaponBehavior* g = At(grenadeNumber)) g->ammo = g->ammo > 0 ? g->ammo - 1 : 0;
+      if (WeaponBehavior* g = At(grenadeNumber)) {
+        g->ammo = g->ammo > 0 ? g->ammo - 1 : 0;
+        if (launcher_ && aim && g->data)
+          launcher_->Launch(*g->data, aim->position(), aim->forward(), playerObject ? playerObject->transform() : nullptr);
+      }
       throwUpTime_ = -1;
       grenadeThrowStarted = false;
       offHandActive = false;

@@ -17,6 +17,9 @@
 //   4. the grenade: grenadeHold, a grenade weapon that is not current with ammunition,
 //      no throw started, the camera not rotating → cancel the pull, remember the
 //      weapon, switch off-hand to it, mark the throw, the player's FireGrenade();
+//      `grenadeThrowTime` s after it is up the grenade leaves (IProjectileLauncher on
+//      this object, when there is one), one is taken from its ammunition and the
+//      weapon before it comes back;
 //   5. selection: "Select Weapon n", next/previous (and the mouse wheel), holster.
 // A switch is a routine: the old weapon lowers for `switchTime` s, the new one raises
 // for `switchTime` s; `switching` is set throughout.
@@ -33,6 +36,7 @@
 namespace fw {
 
 class IKitPlayer;
+class IProjectileLauncher;
 class IWeaponEffects;
 class MovementController;
 class WeaponBehavior;
@@ -89,6 +93,7 @@ class WeaponInventory : public Behaviour, public IWeaponInventory {
   MovementController* movement() const { return movement_; }
   MouseLookState* look() const { return look_; }
   IWeaponEffects* effects() const { return effects_; }
+  IProjectileLauncher* launcher() const { return launcher_; }
   Transform* aimTransform() const;
   float levelStartTime() const { return levelStart_; }
 
@@ -102,6 +107,7 @@ class WeaponInventory : public Behaviour, public IWeaponInventory {
   MovementController* movement_ = nullptr;
   MouseLookState* look_ = nullptr;
   IWeaponEffects* effects_ = nullptr;
+  IProjectileLauncher* launcher_ = nullptr;
   float levelStart_ = 0;
   float throwUpTime_ = -1;  // when the grenade weapon finished raising
   int prevWepToThrow_ = 0;

@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kit/IDamageable.h"
 #include "kit/IKitPlayer.h"
+#include "kit/IProjectileLauncher.h"
 #include "kit/IWeaponEffects.h"
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
@@ -96,6 +97,15 @@ class RecordingEffects : public Behaviour, public IWeaponEffects {
   void EjectShell(Transform*) override { ++shells; }
   void Impact(Collider*, const glm::vec3&, const glm::vec3&, const std::string& tag) override {
     impacts.push_back(tag);
+  }
+};
+
+// Records what the weapons launch.
+class RecordingLauncher : public Behaviour, public IProjectileLauncher {
+ public:
+  std::vector<std::string> launched;  // the weapons' data names or display names
+  void Launch(const WeaponData& weapon, const glm::vec3&, const glm::vec3&, Transform*) override {
+    launched.push_back(weapon.displayName);
   }
 };
 
@@ -180,6 +190,7 @@ class KitFixture : public ::testing::Test {
     GameObject* w = Make("Weapons", {0.2f, -0.2f, 0.3f}, camera);
     w->SetActive(false);
     effects = w->AddComponent<RecordingEffects>();
+    launcher = w->AddComponent<RecordingLauncher>();
     inventory = w->AddComponent<WeaponInventory>();
     for (const auto& d : weapons) {
       GameObject* g = Make("Weapon " + std::to_string(d->weaponNumber), {0, 0, 0}, w->transform());
@@ -200,6 +211,7 @@ class KitFixture : public ::testing::Test {
   PlainLook* look = nullptr;
   WeaponInventory* inventory = nullptr;
   RecordingEffects* effects = nullptr;
+  RecordingLauncher* launcher = nullptr;
 
  private:
   LogCapture log_;

@@ -163,6 +163,26 @@ TEST_F(WeaponBehaviorTest, ALooseBodyGetsAPushAndNoHitTime) {
   EXPECT_EQ(player->hitTimes, 0);
 }
 
+TEST_F(WeaponBehaviorTest, ALauncherLaunchesInsteadOfCastingARay) {
+  GameObject* npc = Make("NPC", {0, 1.65f, 6});
+  npc->set_layer(13);
+  auto* damage = npc->AddComponent<RecordingDamageable>();
+  auto* box = npc->AddComponent<BoxCollider>();
+  box->size = {1, 1, 1};
+  box->set_enabled(false);
+  box->set_enabled(true);
+  auto d = Gun(8, FireMode::Semi);
+  d->isLauncher = true;
+  d->displayName = "Rocket";
+  d->bulletsPerClip = d->bulletsToReload = 1;
+  WeaponBehavior* w = Ready(d);
+  Presses(1, 0.15f);
+  EXPECT_EQ(launcher->launched, std::vector<std::string>{"Rocket"});
+  EXPECT_TRUE(damage->hits.empty());
+  EXPECT_EQ(w->bulletsLeft, 0);
+  EXPECT_GT(look->recoilY, 0.0f);
+}
+
 TEST_F(WeaponBehaviorTest, RecoilKicksTheMouseLookAndSettlesBack) {
   auto d = Gun(1, FireMode::Semi);
   Ready(d);

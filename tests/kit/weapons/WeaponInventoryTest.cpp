@@ -23,6 +23,8 @@ class WeaponInventoryTest : public KitFixture {
     hands->unarmed = true;
     auto grenade = Gun(10);
     grenade->isGrenade = true;
+    grenade->isLauncher = true;
+    grenade->displayName = "Frag";
     grenade->selectable = false;
     grenade->countsToTotal = false;
     auto injector = Gun(12);
@@ -177,8 +179,10 @@ TEST_F(WeaponInventoryTest, TheGrenadeThrowIsOffHandAndCountedOnce) {
   EXPECT_EQ(player->grenadesThrown, 1) << "held on: still one throw";
   Seconds(0.4f);
   EXPECT_EQ(inventory->currentWeapon, 10);
+  EXPECT_TRUE(launcher->launched.empty()) << "not before the throw time";
   Seconds(1.2f);
   EXPECT_EQ(Weapon(10)->ammo, 2);
+  EXPECT_EQ(launcher->launched, std::vector<std::string>{"Frag"});
   EXPECT_FALSE(inventory->grenadeThrowStarted);
   EXPECT_EQ(inventory->currentWeapon, 1);
   // Out of grenades: nothing happens.
