@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "kit/IKitPlayer.h"
 #include "kit/KitInput.h"
@@ -40,6 +43,7 @@ void MovementController::Awake() {
 void MovementController::Start() {
   input_ = GetComponent<KitInput>();
   player_ = GetComponent<IKitPlayer>();
+  audio_ = GetComponent<AudioSource>();
   // Without a scene-set head, the mouse look's object below the player is it.
   if (!look)
     if (auto* ml = GetComponentInChildren<MouseLookState>(true)) look = Ref<Transform>(dynamic_cast<Component*>(ml)->transform());
@@ -117,6 +121,7 @@ void MovementController::Update() {
 
   UpdateWater(dt);
   hideWeapon = swimming;
+  if (grounded && !swimming) Footsteps(glm::length(glm::vec3(velocity.x, 0, velocity.z)) * dt);
   PlaceHead(dt, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
 }
 
@@ -180,6 +185,30 @@ void MovementController::UpdateWater(float dt) {
   }
 }
 
+void MovementController::Footsteps(float planarDistance) {
+  if (planarDistance <= 0 || strideLength <= 0) return;
+  strideLeft_ -= planarDistance;
+  if (strideLeft_ > 0) return;
+  strideLeft_ += strideLength;
+  ++stepsTaken;
+  if (!audio_) return;
+  // What is underfoot: a short ray from the capsule's centre down past the feet.
+  const glm::vec3 centre = transform()->position() + capsule_->center;
+  RaycastHit hit;
+  const Collider* ground = Physics::Raycast(centre, {0, -1, 0}, &hit, capsule_->height * 0.5f + 0.3f,
+                                            ~LayerMask::Of(gameObject()->layer()))
+                               ? hit.collider
+                               : nullptr;
+  std::shared_ptr<AudioClip> clip = defaultFootstep;
+  if (ground)
+    for (const FootstepSound& f : footsteps)
+      if (f.clip && ground->gameObject()->tag() == f.surfaceTag) {
+        clip = f.clip;
+        break;
+      }
+  if (clip) audio_->PlayOneShot(clip, footstepVolume);
+}
+
 void MovementController::PlaceHead(float dt, float planarSpeed) {
   const float leanTarget = (input_ && !sprintActive && grounded)
                                ? (input_->leanRightHold ? 1.0f : 0.0f) - (input_->leanLeftHold ? 1.0f : 0.0f)
@@ -223,6 +252,10 @@ void MovementController::Visit(Archive& a) {
   a("view", view);
   a("waterLayers", waterLayers);
   a("speedMult", speedMult);
+  a("strideLength", strideLength);
+  a("footstepVolume", footstepVolume);
+  a("footsteps", footsteps);
+  a("defaultFootstep", defaultFootstep);
 }
 
 }  // namespace fw

@@ -11,7 +11,11 @@
 // a player falls and drowning hurt nobody. Runs after the input readers.
 //
 // Per frame: read input → stance (height) → speed → jump/gravity or swimming → Move →
-// landing damage → breath → head placement (eye height, lean, bob).
+// landing damage → breath → footsteps → head placement (eye height, lean, bob).
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -20,7 +24,21 @@
 
 namespace fw {
 
+class AudioClip;
+class AudioSource;
 class CharacterController;
+
+// One surface's footstep: the tag of what the player stands on ("Metal", "Wood", ...)
+// and the clip a step on it plays.
+struct FootstepSound {
+  std::string surfaceTag;
+  std::shared_ptr<AudioClip> clip;
+  template <class A>
+  void Visit(A& a) {
+    a("surfaceTag", surfaceTag);
+    a("clip", clip);
+  }
+};
 class IKitPlayer;
 struct KitInput;
 
@@ -49,6 +67,13 @@ class MovementController : public Behaviour {
   // while drowning.
   float holdBreathDuration = 15.0f;
   float drownDamage = 10.0f;
+  // Footsteps: one every `strideLength` metres walked on the ground, the clip of the
+  // surface's tag, else `defaultFootstep`; played on the player's first audio source.
+  float strideLength = 1.6f;
+  float footstepVolume = 0.6f;
+  std::vector<FootstepSound> footsteps;
+  std::shared_ptr<AudioClip> defaultFootstep;
+  int stepsTaken = 0;
   // The camera's parent: turned by the mouse look (its yaw steers the walk); its local
   // position is set from the eye height, lean and bob.
   Ref<Transform> look;
@@ -90,6 +115,7 @@ class MovementController : public Behaviour {
   void SetHeight(float height);
   void UpdateWater(float dt);
   void PlaceHead(float dt, float planarSpeed);
+  void Footsteps(float planarDistance);
 
   CharacterController* capsule_ = nullptr;
   KitInput* input_ = nullptr;
@@ -101,6 +127,8 @@ class MovementController : public Behaviour {
   float underwaterTime_ = 0.0f;
   float nextDrownHit_ = 0.0f;
   float bobPhase_ = 0.0f;
+  float strideLeft_ = 0.0f;
+  AudioSource* audio_ = nullptr;
   bool wasGrounded_ = true;
 };
 

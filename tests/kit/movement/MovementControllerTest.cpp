@@ -172,3 +172,51 @@ TEST_F(MovementControllerTest, StandsStillWhileTheLevelRestarts) {
 
 }  // namespace
 }  // namespace fw::test
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+
+namespace fw::test {
+namespace {
+
+TEST_F(MovementControllerTest, FootstepsPlayTheSurfacesClipOnceAStride) {
+  struct Case {
+    const char* floorTag;
+    const char* clip;
+  };
+  const Case cases[] = {{"Metal", "StepMetal"}, {"Wood", "StepWood"}, {"Untagged", "StepPlain"}};
+  auto clip = [](const char* name) {
+    return std::const_pointer_cast<AudioClip>(AudioClip::FromInt16(name, 22050, 1, std::vector<int16_t>(220, 0)));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floorTag);
+    for (const char* n : {"Floor", "Player"})
+      if (GameObject* g = GameObject::Find(n)) Object::DestroyImmediate(g);
+    Floor()->gameObject()->set_tag(c.floorTag);
+    MovementController* m = Walker();
+    m->gameObject()->AddComponent<AudioSource>();
+    m->footsteps = {{"Metal", clip("StepMetal")}, {"Wood", clip("StepWood")}};
+    m->defaultFootstep = clip("StepPlain");
+    m->strideLength = 1.0f;
+    Seconds(0.3f);
+    NullAudioDevice* rec = AudioService::Recorder();
+    ASSERT_TRUE(rec);
+    rec->ClearEvents();
+    const int steps0 = m->stepsTaken;
+    input->moveY = 1;
+    Seconds(2.0f);  // 8 m at walk speed
+    input->moveY = 0;
+    Frames(1);
+    EXPECT_NEAR(m->stepsTaken - steps0, 8, 1);
+    int heard = 0;
+    for (const AudioEvent& e : rec->Events()) {
+      EXPECT_EQ(e.clip, c.clip);
+      ++heard;
+    }
+    EXPECT_EQ(heard, m->stepsTaken - steps0);
+  }
+}
+
+}  // namespace
+}  // namespace fw::test
