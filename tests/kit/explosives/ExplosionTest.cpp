@@ -19,6 +19,9 @@
 #include "kit/explosives/Grenade.h"
 #include "kit/explosives/Mine.h"
 #include "kit/explosives/Missile.h"
+#include "kit/explosives/ProjectileLauncher.h"
+#include "kit/range/RangeShooter.h"
+#include "kit/weapons/WeaponData.h"
 #include "tests/support/GameFixture.h"
 
 namespace fw::test {
@@ -269,6 +272,35 @@ TEST_F(ExplosionTest, MissileFliesAtItsSpeedExplodesAtTheWallAndLeavesItsSmoke) 
   EXPECT_NEAR(smoke->transform()->position().z, kCentre.z + 19.7f, 0.1f) << "where the missile struck";
   Seconds(2.1f);
   EXPECT_FALSE(smokeAlive);
+}
+
+TEST_F(ExplosionTest, TheLauncherThrowsAGrenadeOrFiresAMissileAlongTheAim) {
+  auto* shooter = Find("Player/Main Camera")->GetComponent<RangeShooter>();
+  GameObject* weapon = GameObject::Create("Launcher Weapon");
+  auto* launcher = weapon->AddComponent<ProjectileLauncher>();
+  launcher->grenade = shooter->grenade;
+  launcher->missile = shooter->missile;
+  Frames(1);
+  WeaponData grenadeWeapon;
+  grenadeWeapon.isGrenade = true;
+  grenadeWeapon.isLauncher = true;
+  launcher->Launch(grenadeWeapon, kCentre, {0, 0, 2}, weapon->transform());
+  ASSERT_NE(launcher->last(), nullptr);
+  auto* grenade = launcher->last()->GetComponent<Grenade>();
+  ASSERT_NE(grenade, nullptr);
+  EXPECT_TRUE(grenade->lit());
+  EXPECT_NEAR(launcher->last()->transform()->position().z, kCentre.z + launcher->spawnAhead, 1e-4f);
+  FixedSteps(1);
+  const glm::vec3 v = launcher->last()->GetComponent<Rigidbody>()->velocity();
+  EXPECT_NEAR(v.z, launcher->throwSpeed, 0.2f);
+  EXPECT_GT(v.y, 1.5f) << "thrown up a little";
+
+  WeaponData rocket;
+  rocket.isLauncher = true;
+  launcher->Launch(rocket, kCentre, {1, 0, 0}, weapon->transform());
+  ASSERT_NE(launcher->last(), nullptr);
+  ASSERT_NE(launcher->last()->GetComponent<Missile>(), nullptr);
+  EXPECT_NEAR(glm::dot(launcher->last()->transform()->forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
 }
 
 }  // namespace
