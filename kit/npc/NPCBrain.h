@@ -1,8 +1,11 @@
 #pragma once
 // NPCBrain: the mind of one NPC, on the soldier's root object.
 //
-// What it does now: it takes its place in the scene's NPC registry when it first runs
-// (Start, once the whole scene exists) and leaves the registry, and the spawner that
+// Each frame it looks for the nearest hostile it can see, runs the state rule (Next)
+// and acts: hunts through its NavAgent, stops and faces its target in range, searches
+// where the target was last seen, goes to noises, patrols its waypoints, follows the
+// player. It takes its place in the scene's NPC registry when it first runs (Start,
+// once the whole scene exists) and leaves the registry, and the spawner that
 // made it, when destroyed; it knows its faction (1 is the player's side, any other is
 // hostile to it) and, when `followOnUse`, follows the player on the player's use
 // command (CommandNPC) and walks where the player orders (MoveTo) through its
@@ -13,20 +16,45 @@
 // Deaths (the game's damage component) call LeaveRegistry() at once, so a corpse is
 // never listed as live and reads dead to the aim ray; calling it again is harmless.
 // Main thread only.
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "kit/IAimTarget.h"
 
 namespace fw {
 
+class GameObject;
 class NavAgent;
 class NPCSpawner;
 
 class NPCBrain : public Behaviour, public IAimTarget {
  public:
   static constexpr int kPlayerFaction = 1;
+
+  // What the NPC is doing. Alerted: going to look at a noise or a hit from an unseen
+  // attacker; Search: going to where the target was last seen, for `searchTime`.
+  enum class State { Idle = 0, Patrol = 1, Alerted = 2, Hunt = 3, Attack = 4, Search = 5, Follow = 6 };
+
+  // What one frame found, for the state rule.
+  struct Percept {
+    bool seesTarget = false;     // a hostile target in sight (cone, range, clear line)
+    bool inAttackRange = false;  // ... and within attackRange
+    bool heard = false;          // a shot or explosion within hearing range this frame
+    bool damaged = false;        // hit just now by an attacker it cannot see
+    float lostFor = 0;           // seconds since the target was last seen
+    float searchTime = 5;
+    bool followPlayer = false;
+    bool hasWaypoints = false;
+  };
+  // The state rule: a hostile in sight is hunted and, in range, attacked; a noise or a
+  // hit from an unseen attacker alerts; losing sight searches where it was last seen,
+  // and an alert looks, until `searchTime` passes; allies following the player follow when they see no
+  // enemy; otherwise patrol with waypoints, else idle.
+  static State Next(State current, const Percept& p);
 
   int faction = 2;
   // Allies (faction 1) with this set follow the player on use.
@@ -37,6 +65,35 @@ class NPCBrain : public Behaviour, public IAimTarget {
   Ref<NPCSpawner> spawner;
   // The agent it walks with (found on its object when not set).
   Ref<NavAgent> agent;
+  // Senses and targets (the damage rules read and write these too).
+  Ref<GameObject> target;     // what it fights: the player, or another NPC's object
+  Ref<NPCBrain> targetNPC;    // the brain of `target` when it is an NPC
+  float targetEyeHeight = 1.6f;
+  float eyeHeight = 1.6f;
+  bool damaged = false;       // turned on an attacker
+  bool huntPlayer = false;    // hunts the player wherever it is (spawned attackers)
+  bool playerAttacked = false;
+  bool ignoreFriendlyFire = false;
+  float attackedTime = -100.0f;
+  bool playerIsBehind = false;  // the player stands behind it (backstabs)
+  float sightRange = 30.0f;
+  float fieldOfView = 120.0f;  // degrees, the whole cone
+  float hearingRange = 25.0f;
+  float attackRange = 18.0f;
+  float searchTime = 5.0f;
+  float turnSpeed = 360.0f;    // degrees per second while facing its target
+  LayerMask sightMask = LayerMask::Of(0) | LayerMask::Of(8) | LayerMask::Of(13);
+  std::vector<Ref<GameObject>> waypoints;
+  State state = State::Idle;
+
+  // A noise (shot, explosion) at `point`: every live brain within its hearing range
+  // of it is alerted and goes to look.
+  static void HearNoise(const glm::vec3& point);
+  // Whether this NPC sees `other` now: within sightRange, inside the cone and with the
+  // first thing on the line from its eyes to `otherEyeHeight` above `other` belonging
+  // to `other` (or nothing at all).
+  bool CanSee(const GameObject& other, float otherEyeHeight) const;
+
   // The last point the player ordered it to, and whether there is one.
   glm::vec3 commandedPoint{0.0f};
   bool hasCommandedPoint = false;
@@ -60,12 +117,24 @@ class NPCBrain : public Behaviour, public IAimTarget {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void Visit(Archive& a) override;
   static void RegisterMethods(MethodTable& m);
 
  private:
+  // Picks the nearest hostile it can see (the player or another NPC); null when none.
+  GameObject* FindTarget(Ref<NPCBrain>* npc, float* eye) const;
+  void Act(float dt);
+  void Face(const glm::vec3& point, float dt);
   bool left_ = false;
+  Ref<GameObject> player_;
+  glm::vec3 lastSeen_{0.0f};
+  float lastSeenTime_ = -100.0f;
+  bool heard_ = false;
+  glm::vec3 noiseAt_{0.0f};
+  size_t waypoint_ = 0;
+  float repathAt_ = 0.0f;
 };
 
 }  // namespace fw
