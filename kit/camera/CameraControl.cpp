@@ -15,7 +15,10 @@
 #include "engine/system/Random.h"
 #include "kit/IAimTarget.h"
 #include "kit/IKitPlayer.h"
+#include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
+#include "kit/movement/MovementController.h"
+#include "kit/npc/NPCBrain.h"
 #include "kit/weapons/WeaponBehavior.h"
 #include "kit/weapons/WeaponInventory.h"
 
@@ -31,7 +34,17 @@ constexpr const char* kAutoFireKey = "AutoFire";
 
 CameraControl* CameraControl::Main() { return GameObject::FindObjectOfType<CameraControl>(); }
 
-void CameraControl::Awake() { localRest_ = transform()->localPosition; }
+void CameraControl::Awake() {
+  localRest_ = transform()->localPosition;
+  // The player above the camera (the object with the kit input or the movement), so
+  // that other components' Start can look the player up through the camera control.
+  if (!playerObject)
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<KitInput>() || t->gameObject()->GetComponent<MovementController>()) {
+        playerObject = Ref<GameObject>(t->gameObject());
+        break;
+      }
+}
 
 void CameraControl::Start() {
   if (!weaponObject) {
@@ -43,6 +56,11 @@ void CameraControl::Start() {
 }
 
 void CameraControl::Update() {
+  // "Toggle Camera": first ↔ third person.
+  if (!input_ && playerObject) input_ = playerObject->GetComponent<KitInput>();
+  if (input_ && input_->toggleCameraDown) thirdPerson = !thirdPerson;
+  if (look_) look_->thirdPerson = thirdPerson;
+  if (inventory_) inventory_->cameraRotating = rotating;
   Aim();
   if (!aimOnEnemy || !inventory_) return;
   IKitPlayer* player = playerObject ? playerObject->GetComponent<IKitPlayer>() : nullptr;
@@ -66,8 +84,12 @@ void CameraControl::Aim() {
   aimPoint = hit.point;
   GameObject* g = hit.collider->gameObject();
   if (g->tag() != "Flesh" && g->tag() != "gun") return;
-  const IAimTarget* npc = g->GetComponentInParent<IAimTarget>();
-  aimOnEnemy = npc && npc->Faction() != 1 && !npc->IsDead();
+  if (const IAimTarget* npc = g->GetComponentInParent<IAimTarget>()) {
+    aimOnEnemy = npc->Faction() != NPCBrain::kPlayerFaction && !npc->IsDead();
+  } else if (const NPCBrain* brain = g->GetComponentInParent<NPCBrain>()) {
+    // An NPC whose damage side does not answer: its brain's faction, taken as alive.
+    aimOnEnemy = !brain->IsFriendly();
+  }
 }
 
 void CameraControl::Kick(float pitch, float yaw) { kick_ += glm::vec3(-pitch, yaw, 0.0f); }

@@ -7,7 +7,9 @@
 // The aim ray: each frame a ray of up to `aimRange` (800) metres along the camera's
 // forward through `aimMask`. `aimOnEnemy` is set when it hits a collider tagged
 // "Flesh" or "gun" under an NPC (IAimTarget) that is not of faction 1 and not dead;
-// the crosshair reads it for its colour. Auto-fire: while the settings key
+// without an IAimTarget an NPC brain's faction decides, taken as alive. The crosshair
+// reads it for its colour. "Toggle Camera" (toggleCameraDown) switches first and
+// third person. Auto-fire: while the settings key
 // "AutoFire" is 1 and the player's IsAutoFireOn(), the current weapon fires in every
 // frame with `aimOnEnemy`.
 //
@@ -24,6 +26,7 @@ namespace fw {
 
 class WeaponInventory;
 struct MouseLookState;
+struct KitInput;
 
 class CameraControl : public Behaviour {
  public:
@@ -64,6 +67,7 @@ class CameraControl : public Behaviour {
   float shake_ = 0.0f;
   glm::vec3 localRest_{0.0f};
   MouseLookState* look_ = nullptr;
+  KitInput* input_ = nullptr;
 };
 
 }  // namespace fw

@@ -164,3 +164,35 @@ TEST_F(KitMouseLookTest, TurnsByLookTimesSensitivityAndShowsTheRecoil) {
 
 }  // namespace
 }  // namespace fw::test
+
+#include "kit/npc/NPCBrain.h"
+
+namespace fw::test {
+namespace {
+
+TEST_F(CameraKitTest, ABrainWithoutADamageSideIsJudgedByItsFactionAndTheToggleSwitchesView) {
+  for (int faction : {2, 1}) {
+    SCOPED_TRACE(faction);
+    if (GameObject* g = GameObject::Find("Npc")) Object::DestroyImmediate(g);
+    GameObject* npc = Make("Npc", {0, 0, 8});
+    npc->AddComponent<NPCBrain>()->faction = faction;
+    GameObject* part = Make("Head", {0, 1.65f, 0}, npc->transform());
+    part->set_layer(13);
+    part->set_tag("Flesh");
+    auto* box = part->AddComponent<BoxCollider>();
+    box->size = {0.4f, 0.4f, 0.4f};
+    box->set_enabled(false);
+    box->set_enabled(true);
+    Frames(2);
+    EXPECT_EQ(control->aimOnEnemy, faction != 1);
+  }
+  EXPECT_FALSE(control->thirdPerson);
+  input->toggleCameraDown = true;
+  Frames(1);
+  input->toggleCameraDown = false;
+  EXPECT_TRUE(control->thirdPerson);
+  EXPECT_TRUE(look->thirdPerson);
+}
+
+}  // namespace
+}  // namespace fw::test
