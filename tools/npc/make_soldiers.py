@@ -19,6 +19,7 @@ ZONES = {
     "UpperArm.L": (0.6, 1.5), "UpperArm.R": (0.6, 1.5), "LowerArm.L": (0.5, 1.2), "LowerArm.R": (0.5, 1.2),
     "UpperLeg.L": (0.6, 2.0), "UpperLeg.R": (0.6, 2.0), "LowerLeg.L": (0.5, 1.5), "LowerLeg.R": (0.5, 1.5),
 }
+GUN = "Pelvis/Chest/UpperArm.R/LowerArm.R/Gun"
 CLOTH = [0.25, 0.4, 0.7, 1]
 DARK = [0.22, 0.24, 0.3, 1]
 SIDES = {
@@ -131,11 +132,15 @@ def soldier(kind):
             comp("AudioSource", clip="synth/Shot_Rifle", spatialBlend=1.0, minDistance=1.0, maxDistance=120.0)],
             children=[obj("Mesh", (0, 0, 0.1), scale=(0.06, 0.1, 0.55),
                           components=[comp("MeshRenderer", primitive="box", color=[0.1, 0.1, 0.1, 1])]),
-                      obj("Muzzle", (0, 0.02, 0.4))]))
+                      obj("Muzzle", (0, 0.02, 0.4), children=[
+                          dict(obj("Flash", scale=(0.12, 0.12, 0.2), components=[
+                              comp("MeshRenderer", primitive="sphere", color=[1.0, 0.85, 0.3, 1])]), active=False)])]))
     ragdoll_comp = body["components"][0]
     brain = {"faction": side["faction"], "followOnUse": side["follow"]}
+    gun = kind + " Soldier/" + GUN  # references are paths from the file's root
     body.update(name=kind + " Soldier", layer="NPC", components=[
         comp("NPCBrain", **brain),
+        comp("NPCAttack", muzzle=gun + "/Muzzle", muzzleFlash=gun + "/Muzzle/Flash", gunSound=gun),
         comp("CharacterController", radius=0.3, height=1.8, center=[0, 0.9, 0]),
         comp("NavAgent", speed=3.5, angularSpeed=360, stoppingDistance=0.5, radius=0.4),
         comp("Animator", controller="data/anim/Soldier.json"),

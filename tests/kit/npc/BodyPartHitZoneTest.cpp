@@ -20,6 +20,7 @@
 #include "kit/IKitPlayer.h"
 #include "kit/npc/BodyPartHitZone.h"
 #include "kit/npc/NPCBrain.h"
+#include "tests/kit/npc/RecordingKitPlayer.h"
 
 namespace fw {
 
@@ -44,20 +45,6 @@ class RecordingNpcDamage : public Behaviour, public IDamageable {
 };
 FW_COMPONENT(RecordingNpcDamage);
 
-class RecordingKitPlayer : public Behaviour, public IKitPlayer {
- public:
-  std::vector<float> bulletTimes;
-  void ApplyDamage(float, Transform*, bool) override {}
-  void HealPlayer(float, bool) override {}
-  void HealPlayer() override {}
-  void FireGrenade() override {}
-  void UpdateHitTime() override {}
-  void ActivateBulletTime(float duration) override { bulletTimes.push_back(duration); }
-  bool IsZoomed() const override { return false; }
-  bool IsAutoFireOn() const override { return false; }
-  bool IsRestarting() const override { return false; }
-  int HealthKitCount() const override { return 0; }
-};
 FW_COMPONENT(RecordingKitPlayer);
 
 namespace test {

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kit/npc/BodyPartHitZone.h"
 #include "kit/npc/BodyRemover.h"
+#include "kit/npc/NPCAttack.h"
 #include "kit/npc/NPCBrain.h"
 #include "packages/minimap_marker/MinimapMarker.h"
 
@@ -82,6 +83,12 @@ TEST_F(SoldierPrefabTest, EachSideHasWhatAnNpcNeeds) {
     ASSERT_NE(gun, nullptr);
     EXPECT_NE(gun->gameObject()->GetComponent<AudioSource>()->clip, nullptr);
     EXPECT_NE(s->GetComponent<AudioSource>(), nullptr);  // the voice
+    auto* attack = s->GetComponent<NPCAttack>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->gunSound.Get(), gun->gameObject()->GetComponent<AudioSource>());
+    EXPECT_EQ(attack->muzzle.Get(), gun->Find("Muzzle")->gameObject());
+    ASSERT_TRUE(attack->muzzleFlash);
+    EXPECT_FALSE(attack->muzzleFlash->activeSelf());
     EXPECT_NE(s->GetComponent<MinimapMarker>(), nullptr);
     ASSERT_NE(s->GetComponent<BodyRemover>(), nullptr);
     EXPECT_FALSE(s->GetComponent<BodyRemover>()->enabled());
