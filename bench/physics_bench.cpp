@@ -1,7 +1,9 @@
 // Physics: one fixed step of a mission-sized world, the 50 character capsules' moves of
-// that step, and 100 masked ray casts into it, with the heap allocations of each
-// counted: every form of operator new and every allocation Bullet makes through its own
-// allocator.
+// that step, the two together, and 100 masked ray casts into it, with the heap
+// allocations of each counted: every form of operator new and every allocation Bullet
+// makes through its own allocator. The moves and the rays run twice: through the
+// world's own cast index (argument 1, what the engine does) and through Bullet's
+// broadphase and convex sweeps (argument 0, for comparison).
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -153,11 +155,32 @@ BENCHMARK(BM_PhysicsStepArena)->Unit(benchmark::kMicrosecond);
 
 void BM_FiftyCapsuleMoves(benchmark::State& state) {
   Arena arena;
+  fw::PhysicsWorld::Get().set_castIndexEnabled(state.range(0) != 0);
   const std::uint64_t start = Allocations();
   for (auto _ : state) arena.MoveWalkers();
   ReportAllocations(state, start);
 }
-BENCHMARK(BM_FiftyCapsuleMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FiftyCapsuleMoves)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// What a mission's fixed step costs with its walkers: the step, its events and the 50
+// moves.
+void BM_StepWithFiftyCapsuleMoves(benchmark::State& state) {
+  Arena arena;
+  fw::PhysicsWorld& world = fw::PhysicsWorld::Get();
+  for (int i = 0; i < 200; ++i) {
+    world.FixedStep();
+    world.AfterFixedStep();
+    arena.MoveWalkers();
+  }
+  const std::uint64_t start = Allocations();
+  for (auto _ : state) {
+    world.FixedStep();
+    world.AfterFixedStep();
+    arena.MoveWalkers();
+  }
+  ReportAllocations(state, start);
+}
+BENCHMARK(BM_StepWithFiftyCapsuleMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredMaskedRaycasts(benchmark::State& state) {
   Arena arena;
@@ -169,10 +192,17 @@ void BM_HundredMaskedRaycasts(benchmark::State& state) {
     const float a = 6.2831853f * Next(seed);
     directions.emplace_back(std::cos(a), -0.05f, std::sin(a));
   }
-  world.SyncTransforms();
+  world.set_castIndexEnabled(state.range(0) != 0);
+  fw::RaycastHit warm;  // the index is built by the first cast after a change
+  world.Raycast(origins[0], directions[0], &warm, 40.0f, 1u, fw::QueryTriggerInteraction::Ignore);
   int hits = 0;
   const std::uint64_t start = Allocations();
   for (auto _ : state) {
+    // A new frame: the poses are taken again (outside the timing: a frame does that
+    // once for everything), so the first cast takes the moving objects' boxes anew.
+    state.PauseTiming();
+    world.SyncTransforms();
+    state.ResumeTiming();
     for (int i = 0; i < 100; ++i) {
       fw::RaycastHit hit;
       hits += world.Raycast(origins[i], directions[i], &hit, 40.0f, 1u, fw::QueryTriggerInteraction::Ignore);
@@ -181,7 +211,7 @@ void BM_HundredMaskedRaycasts(benchmark::State& state) {
   ReportAllocations(state, start);
   state.counters["hits_per_100"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HundredMaskedRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HundredMaskedRaycasts)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -54,6 +54,7 @@ struct ColliderNative {
   int syncedLayer = -1;
   bool badPose = false;  // a non-finite pose was reported (once until it is finite again)
   bool character = false;  // a CharacterController: upright, unscaled, never part of a body
+  int castSlot = -1;       // a moving collider's entry in the world's cast index
 };
 
 struct RigidbodyNative {

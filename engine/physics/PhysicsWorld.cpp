@@ -222,6 +222,8 @@ struct PhysicsWorld::Impl {
       for (int i = 0; i < all.size(); ++i) {
         const btCollisionObject* o = all[i];
         if (!o->getUserIndex() || !(o->getUserIndex2() & kFlagMobile)) continue;
+        if (o->getUserIndex() == kTagCollider)
+          static_cast<Collider*>(o->getUserPointer())->native().castSlot = static_cast<int>(mobileObjects.size());
         indexScratch.push_back(IndexEntry(o));
         mobileObjects.push_back(o);
       }
@@ -235,6 +237,7 @@ struct PhysicsWorld::Impl {
       const btBroadphaseProxy* p = mobileObjects[i]->getBroadphaseHandle();
       castIndex.UpdateMobile(i, ToGlm(p->m_aabbMin), ToGlm(p->m_aabbMax));
     }
+    castIndex.RebuildMobile();
     mobileMoved = false;
   }
 
@@ -422,6 +425,9 @@ struct PhysicsWorld::Impl {
   }
 
   void Deliver(const Pair& p, bool enter);
+  static bool SweepShape(const btCollisionObject* o, int child, const btCollisionShape* shape, const btTransform& t,
+                         const glm::vec3& centre, const glm::vec3& dir, float len, float r, float hh,
+                         btCollisionWorld::ConvexResultCallback& cb);
 };
 
 PhysicsWorld::PhysicsWorld() {
@@ -1520,20 +1526,221 @@ struct DepenetrationCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+// The upright capsule's sweeps in closed form. A capsule (vertical segment of half
+// length hh, radius r) touches an upright box, a sphere or an upright capsule exactly
+// where its centre enters a rounded shape: the box stretched by hh along y and rounded
+// by r, or a vertical capsule of the summed half lengths and radii. The sweep is then
+// a ray of the centre against that shape. Tilted boxes and capsules, meshes and bodies
+// with such parts are swept by Bullet.
+namespace {
+
+constexpr float kUpright = 1.0f - 1e-5f;
+
+// Ray (unit `d`) from `p` against the capsule of the segment along axis `ax` from −hh to
+// +hh, radius `r`, all in the same frame. Returns the entry distance (≥ 0), or −1 for a
+// miss; a start inside gives 0 and the outward normal there.
+float RayCapsule(const glm::vec3& p, const glm::vec3& d, int ax, float hh, float r, glm::vec3& n) {
+  glm::vec3 q(0.0f);
+  q[ax] = std::clamp(p[ax], -hh, hh);
+  const glm::vec3 off = p - q;
+  const float off2 = glm::dot(off, off);
+  if (off2 <= r * r) {
+    n = off2 > 1e-12f ? off / std::sqrt(off2) : -d;
+    return 0.0f;
+  }
+  float best = -1.0f;
+  glm::vec3 pp = p, dp = d;
+  pp[ax] = 0;
+  dp[ax] = 0;
+  const float a = glm::dot(dp, dp);
+  if (a > 1e-12f) {
+    const float b = glm::dot(pp, dp), c = glm::dot(pp, pp) - r * r, disc = b * b - a * c;
+    if (disc >= 0) {
+      const float s = (-b - std::sqrt(disc)) / a;
+      if (s >= 0 && std::abs(p[ax] + s * d[ax]) <= hh) {
+        best = s;
+        n = (pp + dp * s) / r;
+      }
+    }
+  }
+  for (float side : {1.0f, -1.0f}) {
+    glm::vec3 centre(0.0f);
+    centre[ax] = side * hh;
+    const glm::vec3 m = p - centre;
+    const float b = glm::dot(m, d), c = glm::dot(m, m) - r * r, disc = b * b - c;
+    if (disc < 0) continue;
+    const float s = -b - std::sqrt(disc);
+    if (s < 0 || (best >= 0 && s >= best) || (p[ax] + s * d[ax]) * side < hh) continue;
+    best = s;
+    n = (m + d * s) / r;
+  }
+  return best;
+}
+
+// Ray (unit `d`) from `p` against the box of half extents `e` rounded by `r` (every
+// point within r of the box), in the box's frame: the union of the box grown by r along
+// each axis in turn and the twelve edges' capsules. As RayCapsule for the result.
+float RayRoundedBox(const glm::vec3& p, const glm::vec3& d, const glm::vec3& e, float r, glm::vec3& n) {
+  const glm::vec3 q = glm::clamp(p, -e, e);
+  const glm::vec3 off = p - q;
+  const float off2 = glm::dot(off, off);
+  if (off2 <= r * r) {
+    if (off2 > 1e-12f) {
+      n = off / std::sqrt(off2);
+    } else {
+      int a = 0;
+      for (int i = 1; i < 3; ++i)
+        if (e[i] - std::abs(p[i]) < e[a] - std::abs(p[a])) a = i;
+      n = glm::vec3(0.0f);
+      n[a] = p[a] >= 0 ? 1.0f : -1.0f;
+    }
+    return 0.0f;
+  }
+  // Slabs of the box grown by r on every axis: a miss there misses everything.
+  float enterAll = 0.0f, leaveAll = kInfiniteDistance;
+  for (int i = 0; i < 3; ++i) {
+    const float g = e[i] + r;
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(p[i]) > g) return -1.0f;
+      continue;
+    }
+    float t0 = (-g - p[i]) / d[i], t1 = (g - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enterAll = std::max(enterAll, t0);
+    leaveAll = std::min(leaveAll, t1);
+    if (enterAll > leaveAll) return -1.0f;
+  }
+  float best = -1.0f;
+  for (int a = 0; a < 3; ++a) {
+    glm::vec3 g = e;
+    g[a] += r;
+    float enter = 0.0f, leave = kInfiniteDistance;
+    int axis = -1;
+    bool miss = false;
+    for (int i = 0; i < 3 && !miss; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        miss = std::abs(p[i]) > g[i];
+        continue;
+      }
+      float t0 = (-g[i] - p[i]) / d[i], t1 = (g[i] - p[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      miss = enter > leave;
+    }
+    if (miss || axis < 0 || (best >= 0 && enter >= best)) continue;
+    best = enter;
+    n = glm::vec3(0.0f);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  }
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3, c = (a + 2) % 3;
+    for (int k = 0; k < 4; ++k) {
+      glm::vec3 centre(0.0f);
+      centre[b] = (k & 1) ? e[b] : -e[b];
+      centre[c] = (k & 2) ? e[c] : -e[c];
+      glm::vec3 en;
+      const float s = RayCapsule(p - centre, d, a, e[a], r, en);
+      if (s < 0 || (best >= 0 && s >= best)) continue;
+      best = s;
+      n = en;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// One shape of a candidate against the sweeping capsule; false when it is not one the
+// closed forms cover. A hit goes to `cb` as Bullet's own sweep would hand it.
+bool PhysicsWorld::Impl::SweepShape(const btCollisionObject* o, int child, const btCollisionShape* shape,
+                                    const btTransform& t, const glm::vec3& centre, const glm::vec3& dir, float len,
+                                    float r, float hh, btCollisionWorld::ConvexResultCallback& cb) {
+  const int type = shape->getShapeType();
+  const glm::vec3 origin = ToGlm(t.getOrigin());
+  float hit = -1.0f;
+  glm::vec3 n(0.0f), point(0.0f);
+  if (type == SPHERE_SHAPE_PROXYTYPE) {
+    const float rs = static_cast<const btSphereShape*>(shape)->getRadius();
+    hit = RayCapsule(centre - origin, dir, 1, hh, r + rs, n);
+    if (hit < 0 || hit > len) return true;
+    point = origin + n * rs;
+  } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* cap = static_cast<const btCapsuleShape*>(shape);
+    if (std::abs(t.getBasis().getColumn(cap->getUpAxis()).y()) < kUpright) return false;
+    const float hh2 = cap->getHalfHeight();
+    hit = RayCapsule(centre - origin, dir, 1, hh + hh2, r + cap->getRadius(), n);
+    if (hit < 0 || hit > len) return true;
+    const glm::vec3 at = centre + dir * hit;
+    point = glm::vec3(origin.x, std::clamp(at.y, origin.y - hh2, origin.y + hh2), origin.z) + n * cap->getRadius();
+  } else if (type == BOX_SHAPE_PROXYTYPE) {
+    const btMatrix3x3& basis = t.getBasis();
+    if (std::abs(basis.getColumn(1).y()) < kUpright) return false;
+    const glm::vec3 h = ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    const glm::vec3 p = ToGlm((ToBt(centre) - t.getOrigin()) * basis);
+    const glm::vec3 d = ToGlm(ToBt(dir) * basis);
+    const glm::vec3 e(h.x, h.y + hh, h.z);
+    glm::vec3 nl;
+    hit = RayRoundedBox(p, d, e, r, nl);
+    if (hit < 0 || hit > len) return true;
+    n = ToGlm(basis * ToBt(nl));
+    glm::vec3 k = glm::clamp(p + d * hit, -e, e);
+    k.y = std::clamp(k.y, -h.y, h.y);
+    point = ToGlm(t * ToBt(k));
+  } else {
+    return false;
+  }
+  btCollisionWorld::LocalShapeInfo info;
+  info.m_shapePart = -1;
+  info.m_triangleIndex = child;
+  btCollisionWorld::LocalConvexResult res(o, child >= 0 ? &info : nullptr, ToBt(n), ToBt(point), hit / len);
+  cb.addSingleResult(res, true);
+  return true;
+}
+
 bool PhysicsWorld::SweepCapsule(const Collider* self, const glm::vec3& centre, float radius, float height,
                                 const glm::vec3& motion, CapsuleSweep& hit) {
   const float len = glm::length(motion);
   if (len < 1e-7f) return false;
-  btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
+  Impl& w = *impl_;
+  const float hh = std::max(height * 0.5f - radius, 0.0f);
+  btCapsuleShape capsule(radius, 2.0f * hh);
   CapsuleSweepCallback cb;
   cb.self = self;
   cb.world = this;
-  cb.direction = ToBt(motion / len);
+  const glm::vec3 dir = motion / len;
+  cb.direction = ToBt(dir);
   cb.length = len;
   cb.out = &hit;
   const btTransform from(btQuaternion::getIdentity(), ToBt(centre));
   const btTransform to(btQuaternion::getIdentity(), ToBt(centre + motion));
-  impl_->world.convexSweepTest(&capsule, from, to, cb, 0.0f);
+  if (!w.useCastIndex) {
+    w.world.convexSweepTest(&capsule, from, to, cb, 0.0f);
+    return cb.found;
+  }
+  w.EnsureCastIndex();
+  const glm::vec3 reach(radius, hh + radius, radius);
+  const glm::vec3 lo = glm::min(centre, centre + motion) - reach, hi = glm::max(centre, centre + motion) + reach;
+  w.castIndex.OverlapSolid(lo, hi, [&](const void* p) {
+    const auto* o = static_cast<const btCollisionObject*>(p);
+    if (!SolidFor(self, o, *this)) return;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    bool closed = true;
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes() && closed; ++i)
+        closed = w.SweepShape(o, i, compound->getChildShape(i), t * compound->getChildTransform(i), centre, dir, len,
+                              radius, hh, cb);
+    } else {
+      closed = w.SweepShape(o, -1, shape, t, centre, dir, len, radius, hh, cb);
+    }
+    if (!closed)
+      btCollisionWorld::objectQuerySingle(&capsule, from, to, const_cast<btCollisionObject*>(o), shape, t, cb, 0.0f);
+  });
   return cb.found;
 }
 
@@ -1574,7 +1781,14 @@ void PhysicsWorld::CharacterMoved(Collider* self) {
   n.syncedRotation = r;
   n.object->setWorldTransform(ToBt(p, r));
   w.world.updateSingleAabb(n.object.get());
-  w.mobileMoved = true;
+  // Its own box in the cast index; the rest stays as it is.
+  if (!w.indexDirty && !w.mobileMoved && n.castSlot >= 0 &&
+      static_cast<size_t>(n.castSlot) < w.mobileObjects.size() && w.mobileObjects[static_cast<size_t>(n.castSlot)] == n.object.get()) {
+    const btBroadphaseProxy* proxy = n.object->getBroadphaseHandle();
+    w.castIndex.UpdateMobile(static_cast<size_t>(n.castSlot), ToGlm(proxy->m_aabbMin), ToGlm(proxy->m_aabbMax));
+  } else {
+    w.mobileMoved = true;
+  }
 }
 
 // ---------------------------------------------------------------------------------

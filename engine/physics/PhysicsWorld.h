@@ -103,10 +103,12 @@ class PhysicsWorld final : public EngineService {
                     QueryTriggerInteraction triggers);
   // Takes every collider's current pose now (normally done once per frame and step).
   void SyncTransforms();
-  // Rays find their candidates in the world's own index (static colliders in a tree
-  // rebuilt only when one of them changes, moving objects in a short list); switched
-  // off, in Bullet's broadphase tree. Both give the same hits: the switch is for tests
-  // and benchmarks that compare them. On by default.
+  // Rays and the character capsule's sweeps find their candidates in the world's own
+  // index (static colliders in a tree rebuilt only when one of them changes, moving
+  // objects in a second tree) and sweep upright capsules in closed form; switched off,
+  // they go through Bullet's broadphase and convex sweeps. Rays give the same hits
+  // either way, sweeps the same within Bullet's rounding of box edges: the switch is
+  // for tests and benchmarks that compare them. On by default.
   void set_castIndexEnabled(bool on);
   bool castIndexEnabled() const;
 

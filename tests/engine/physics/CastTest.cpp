@@ -105,52 +105,64 @@ TEST_F(CastTest, AMovedStaticColliderIsFoundWhereItIsNow) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
+// A world of every kind of object for comparing the cast index with Bullet's own walk:
+// rotated crates (some triggers, some on layer 13), capsule pillars along each axis,
+// balls (static, dynamic and kinematic), a body of two colliders, a character capsule.
+class IndexTest : public CastTest {
+ protected:
+  float Next() {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+  }
+  void BuildMixedWorld() {
+    Floor();
+    for (int i = 0; i < 40; ++i) {
+      BoxCollider* b = Box("Crate" + std::to_string(i), {-15 + 30 * Next(), 0.5f + 2 * Next(), -15 + 30 * Next()},
+                           {0.5f + 2 * Next(), 0.5f + 2 * Next(), 0.5f + 2 * Next()}, i % 9 == 0);
+      // Every other crate stands upright (turned about y only), the rest are tilted.
+      const glm::vec3 axis = i % 2 ? glm::vec3(0, 1, 0) : glm::normalize(glm::vec3(Next(), 1, Next()));
+      b->transform()->localRotation = glm::angleAxis(6.28f * Next(), axis);
+      if (i % 4 == 1) b->gameObject()->set_layer(13);
+    }
+    for (int i = 0; i < 10; ++i) {
+      GameObject* g = Make("Pillar" + std::to_string(i), {-15 + 30 * Next(), 2, -15 + 30 * Next()});
+      auto* c = g->AddComponent<CapsuleCollider>();
+      c->radius = 0.3f + 0.3f * Next();
+      c->height = 3;
+      c->direction = i % 3;
+      c->set_enabled(false);
+      c->set_enabled(true);
+      Ball("Ball" + std::to_string(i), {-15 + 30 * Next(), 3 + 2 * Next(), -15 + 30 * Next()}, 0.3f + 0.4f * Next(),
+           i % 3 != 2, i % 4 == 0);
+    }
+    GameObject* cart = Make("Cart", {2, 1, 2});
+    cart->AddComponent<BoxCollider>()->size = {2, 0.5f, 1};
+    GameObject* mast = Make("Mast", {0, 0, 0});
+    mast->transform()->SetParent(cart->transform(), false);
+    mast->transform()->localPosition = {0.5f, 1, 0};
+    mast->AddComponent<SphereCollider>();
+    cart->AddComponent<Rigidbody>();
+    Make("Walker", {-3, 1, -3})->AddComponent<CharacterController>();
+    Steps(20);
+  }
+
+ private:
+  std::uint32_t seed_ = 7;
+};
+
 // The world's own cast index against Bullet's broadphase tree: the same hits for a
 // table of rays through every kind of object, also after bodies moved and a static
 // collider was moved, added and removed.
-TEST_F(CastTest, TheCastIndexFindsWhatBulletsBroadphaseFinds) {
-  std::uint32_t seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  Floor();
-  for (int i = 0; i < 40; ++i) {
-    BoxCollider* b = Box("Crate" + std::to_string(i), {-15 + 30 * next(), 0.5f + 2 * next(), -15 + 30 * next()},
-                         {0.5f + 2 * next(), 0.5f + 2 * next(), 0.5f + 2 * next()}, i % 9 == 0);
-    b->transform()->localRotation = glm::angleAxis(6.28f * next(), glm::normalize(glm::vec3(next(), 1, next())));
-    if (i % 4 == 1) b->gameObject()->set_layer(13);
-  }
-  for (int i = 0; i < 10; ++i) {
-    GameObject* g = Make("Pillar" + std::to_string(i), {-15 + 30 * next(), 2, -15 + 30 * next()});
-    auto* c = g->AddComponent<CapsuleCollider>();
-    c->radius = 0.3f + 0.3f * next();
-    c->height = 3;
-    c->direction = i % 3;
-    c->set_enabled(false);
-    c->set_enabled(true);
-    Ball("Ball" + std::to_string(i), {-15 + 30 * next(), 3 + 2 * next(), -15 + 30 * next()}, 0.3f + 0.4f * next(),
-         i % 2 == 0, i % 4 == 0);
-  }
-  // A body of two colliders (a compound) and a character capsule.
-  GameObject* cart = Make("Cart", {2, 1, 2});
-  cart->AddComponent<BoxCollider>()->size = {2, 0.5f, 1};
-  GameObject* mast = Make("Mast", {0, 0, 0});
-  mast->transform()->SetParent(cart->transform(), false);
-  mast->transform()->localPosition = {0.5f, 1, 0};
-  mast->AddComponent<SphereCollider>();
-  cart->AddComponent<Rigidbody>();
-  Make("Walker", {-3, 1, -3})->AddComponent<CharacterController>();
-  Steps(20);
-
+TEST_F(IndexTest, RaysFindWhatBulletsBroadphaseFinds) {
+  BuildMixedWorld();
   auto compare = [&](const char* when) {
     SCOPED_TRACE(when);
     const std::uint32_t masks[] = {0xFFFFFFFFu, 1u, 1u << 13, kDefaultRaycastLayers.value};
     std::vector<RaycastHit> own, bullet;
     int hits = 0;
     for (int i = 0; i < 300; ++i) {
-      const glm::vec3 origin(-18 + 36 * next(), 0.2f + 4 * next(), -18 + 36 * next());
-      const glm::vec3 dir(next() - 0.5f, 0.4f * (next() - 0.6f), next() - 0.5f);
+      const glm::vec3 origin(-18 + 36 * Next(), 0.2f + 4 * Next(), -18 + 36 * Next());
+      const glm::vec3 dir(Next() - 0.5f, 0.4f * (Next() - 0.6f), Next() - 0.5f);
       const std::uint32_t mask = masks[i % 4];
       const auto triggers = i % 3 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
       const float length = i % 5 ? 40.0f : 6.0f;
@@ -185,6 +197,46 @@ TEST_F(CastTest, TheCastIndexFindsWhatBulletsBroadphaseFinds) {
   Object::DestroyImmediate(GameObject::Find("Crate5"));
   Physics::SyncTransforms();
   compare("statics moved, added and removed");
+}
+
+// The character capsule's sweeps in closed form against Bullet's convex sweeps: the
+// same distance, facing the same way. Bullet rounds its boxes' edges by their 4 cm
+// margin, so a hit on an edge may come up to a few centimetres later there; a capsule
+// that starts touching something is pushed out by the move before it sweeps, and the
+// two tell the way out of a touch differently, so those starts are left out.
+TEST_F(IndexTest, CapsuleSweepsMeetWhatBulletsSweepsMeet) {
+  BuildMixedWorld();
+  auto* self = Make("Probe", {0, 50, 0})->AddComponent<CharacterController>();
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    SCOPED_TRACE(i);
+    const glm::vec3 centre(-18 + 36 * Next(), 0.95f + 3 * Next(), -18 + 36 * Next());
+    glm::vec3 motion(4 * (Next() - 0.5f), 0, 4 * (Next() - 0.5f));
+    if (i % 3 == 0) motion = {0, -3 * Next() - 0.1f, 0};  // the drops and lifts of a move
+    if (i % 3 == 1) motion.y = 2 * (Next() - 0.5f);
+    const float radius = 0.3f + 0.2f * Next(), height = 1.8f;
+    CapsuleSweep a, b;
+    world().set_castIndexEnabled(true);
+    const bool ha = world().SweepCapsule(self, centre, radius, height, motion, a);
+    world().set_castIndexEnabled(false);
+    const bool hb = world().SweepCapsule(self, centre, radius, height, motion, b);
+    if ((ha && a.distance < 1e-3f) || (hb && b.distance < 1e-3f)) continue;
+    // A graze within the tolerance may count on one side only.
+    if (ha != hb) {
+      const CapsuleSweep& h = ha ? a : b;
+      EXPECT_GT(h.distance, glm::length(motion) - 0.05f) << h.collider->gameObject()->name();
+      continue;
+    }
+    if (!ha) continue;
+    ++hits;
+    EXPECT_NEAR(a.distance, b.distance, 0.05f) << a.collider->gameObject()->name() << " / "
+                                              << b.collider->gameObject()->name();
+    if (a.collider == b.collider) {
+      EXPECT_GT(glm::dot(a.normal, b.normal), 0.9f) << a.collider->gameObject()->name();
+    }
+  }
+  world().set_castIndexEnabled(true);
+  EXPECT_GT(hits, 80);  // the table reaches the world
 }
 
 TEST_F(CastTest, NonFiniteInputIsRefusedWithOneErrorEach) {
