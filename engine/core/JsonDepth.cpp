@@ -1,5 +1,6 @@
 #include "engine/core/JsonDepth.h"
 
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,16 @@
 
 namespace fw {
 namespace {
+
+// "/" followed by a key or an index, built by appending: g++ 12 at -O3 sees a false
+// overlap (-Wrestrict) in `"/" + std::to_string(i)`.
+std::string Step(std::string_view name) {
+  std::string step;
+  step.reserve(name.size() + 1);
+  step += '/';
+  step += name;
+  return step;
+}
 
 struct Frame {
   const nlohmann::json* value;
@@ -43,12 +54,12 @@ int Walk(const nlohmann::json& root, int limit, std::string* pathOut) {
     }
     if (f.value->is_object()) {
       for (auto it = f.value->begin(); it != f.value->end(); ++it)
-        if (it->is_structured()) stack.push_back({&*it, f.depth + 1, self, pathOut ? "/" + it.key() : std::string()});
+        if (it->is_structured()) stack.push_back({&*it, f.depth + 1, self, pathOut ? Step(it.key()) : std::string()});
     } else {
       size_t i = 0;
       for (const auto& item : *f.value) {
         if (item.is_structured())
-          stack.push_back({&item, f.depth + 1, self, pathOut ? "/" + std::to_string(i) : std::string()});
+          stack.push_back({&item, f.depth + 1, self, pathOut ? Step(std::to_string(i)) : std::string()});
         ++i;
       }
     }
@@ -62,8 +73,12 @@ int JsonDepth::Of(const nlohmann::json& document, int limit) { return Walk(docum
 
 void JsonDepth::Check(const nlohmann::json& document, const std::string& file, int limit) {
   std::string path;
-  if (Walk(document, limit, &path) > limit)
-    throw DataError(file, path, "at most " + std::to_string(limit) + " levels of nested arrays and objects");
+  if (Walk(document, limit, &path) > limit) {
+    std::string expected = "at most ";
+    expected += std::to_string(limit);
+    expected += " levels of nested arrays and objects";
+    throw DataError(file, path, std::move(expected));
+  }
 }
 
 }  // namespace fw

@@ -192,8 +192,10 @@ template <int N>
 class Noted : public EngineService {
  public:
   static inline int order = 0;
-  static inline std::string name;
-  ~Noted() override { Log().push_back("~" + name); }
+  // A literal, not a std::string: g++ 12 at -O3 reports a false overlap (-Wrestrict)
+  // in assigning a short literal to a static std::string.
+  static inline const char* name = "";
+  ~Noted() override { Log().push_back(std::string("~") + name); }
   void BeginFrame() override { Log().push_back(name); }
   int Order() const override { return order; }
 };
