@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonKeys.h"
 #include "engine/core/Transform.h"
 
 namespace fw {
@@ -19,18 +20,6 @@ const bool kClipLoader = [] {
   Assets::RegisterLoader<AnimationClip>([](const std::string& path) { return AnimationClip::Load(path); });
   return true;
 }();
-
-void OnlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& file, const std::string& at) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    std::string list;
-    for (const char* k : keys) {
-      known = known || it.key() == k;
-      list += (list.empty() ? "" : ", ") + std::string(k);
-    }
-    if (!known) throw DataError(file, at + "/" + it.key(), "one of " + list);
-  }
-}
 
 // Reads [[time, x, y, z], ...] with times rising within [0, length].
 template <class Key, class Make>
@@ -73,7 +62,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& assetPath)
   const Json doc = Assets::ReadJson(assetPath);
   const std::string& f = assetPath;
   if (!doc.is_object()) throw DataError(f, "", "an object with length, loop and tracks");
-  OnlyKeys(doc, {"length", "loop", "tracks"}, f, "");
+  JsonKeys::Only(doc, {"length", "loop", "tracks"}, f, "");
   auto clip = std::make_shared<AnimationClip>();
   clip->path = assetPath;
   if (!doc.contains("length") || !doc["length"].is_number() || !(doc["length"].get<double>() > 0) ||
@@ -90,7 +79,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& assetPath)
     const Json& t = tracks[i];
     const std::string at = "/tracks/" + std::to_string(i);
     if (!t.is_object()) throw DataError(f, at, "an object with child and position or rotation keys");
-    OnlyKeys(t, {"child", "position", "rotation"}, f, at);
+    JsonKeys::Only(t, {"child", "position", "rotation"}, f, at);
     Track track;
     track.index = static_cast<int>(i);
     if (!t.contains("child") || !t["child"].is_string() || t["child"].get<std::string>().empty())

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonKeys.h"
 
 namespace fw {
 namespace {
@@ -19,18 +20,6 @@ const bool kControllerLoader = [] {
       [](const std::string& path) { return AnimatorController::Load(path); });
   return true;
 }();
-
-void OnlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& file, const std::string& at) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    std::string list;
-    for (const char* k : keys) {
-      known = known || it.key() == k;
-      list += (list.empty() ? "" : ", ") + std::string(k);
-    }
-    if (!known) throw DataError(file, at + "/" + it.key(), "one of " + list);
-  }
-}
 
 bool FiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
@@ -65,7 +54,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
   const std::string& f = assetPath;
   const Json doc = Assets::ReadJson(assetPath);
   if (!doc.is_object()) throw DataError(f, "", "an object with parameters, defaultState and states");
-  OnlyKeys(doc, {"parameters", "defaultState", "states"}, f, "");
+  JsonKeys::Only(doc, {"parameters", "defaultState", "states"}, f, "");
   auto c = std::make_shared<AnimatorController>();
   c->path = assetPath;
 
@@ -76,7 +65,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
       const Json& p = ps[i];
       const std::string at = "/parameters/" + std::to_string(i);
       if (!p.is_object()) throw DataError(f, at, "an object with name and type");
-      OnlyKeys(p, {"name", "type", "default"}, f, at);
+      JsonKeys::Only(p, {"name", "type", "default"}, f, at);
       Parameter par;
       if (!p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty())
         throw DataError(f, at + "/name", "a parameter name");
@@ -121,7 +110,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
   for (size_t i = 0; i < ss.size(); ++i) {
     const Json& sj = ss[i];
     const std::string at = "/states/" + std::to_string(i);
-    OnlyKeys(sj, {"name", "clip", "speed", "hooks", "transitions"}, f, at);
+    JsonKeys::Only(sj, {"name", "clip", "speed", "hooks", "transitions"}, f, at);
     State& s = c->states[i];
     if (sj.contains("clip") && !sj["clip"].is_null()) {
       if (!sj["clip"].is_string()) throw DataError(f, at + "/clip", "the path of a clip file");
@@ -154,7 +143,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
         const Json& tj = ts[t];
         const std::string tat = at + "/transitions/" + std::to_string(t);
         if (!tj.is_object()) throw DataError(f, tat, "an object with to and when or atEnd");
-        OnlyKeys(tj, {"to", "when", "atEnd"}, f, tat);
+        JsonKeys::Only(tj, {"to", "when", "atEnd"}, f, tat);
         Transition tr;
         const std::string to = tj.contains("to") && tj["to"].is_string() ? tj["to"].get<std::string>() : "";
         tr.target = c->FindState(to);
@@ -183,17 +172,17 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
               return p;
             };
             if (wj.contains("trigger")) {
-              OnlyKeys(wj, {"trigger"}, f, wat);
+              JsonKeys::Only(wj, {"trigger"}, f, wat);
               cond.kind = ConditionKind::Trigger;
               cond.parameter = param("trigger", ParameterType::Trigger);
             } else if (wj.contains("bool")) {
-              OnlyKeys(wj, {"bool", "is"}, f, wat);
+              JsonKeys::Only(wj, {"bool", "is"}, f, wat);
               cond.kind = ConditionKind::BoolIs;
               cond.parameter = param("bool", ParameterType::Bool);
               if (!wj.contains("is") || !wj["is"].is_boolean()) throw DataError(f, wat + "/is", "true or false");
               cond.value = wj["is"].get<bool>() ? 1.0f : 0.0f;
             } else if (wj.contains("float")) {
-              OnlyKeys(wj, {"float", "greater", "less"}, f, wat);
+              JsonKeys::Only(wj, {"float", "greater", "less"}, f, wat);
               cond.parameter = param("float", ParameterType::Float);
               const bool greater = wj.contains("greater"), less = wj.contains("less");
               if (greater == less) throw DataError(f, wat, "exactly one of greater and less");

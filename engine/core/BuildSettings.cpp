@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonKeys.h"
 
 namespace fw {
 namespace {
@@ -28,9 +29,7 @@ BuildSettings BuildSettings::Read() {
   s.layers_ = BuiltInLayers();
   nlohmann::json doc = Assets::ReadJson(kFile);
   if (!doc.is_object()) throw DataError(kFile, "", "an object with \"scenes\" and \"layers\"");
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "scenes" && it.key() != "layers")
-      throw DataError(kFile, "/" + it.key(), "one of scenes, layers");
+  JsonKeys::Only(doc, {"scenes", "layers"}, kFile, "");
   if (!doc.contains("scenes") || !doc["scenes"].is_array())
     throw DataError(kFile, "/scenes", "an array of scene paths");
   for (size_t i = 0; i < doc["scenes"].size(); ++i) {
