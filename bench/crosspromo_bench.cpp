@@ -41,6 +41,7 @@
 #include "game/sdk/LumoAllPluginsDonotDestroy.h"
 #include "game/sdk/LumoConstants.h"
 #include "tests/engine/net/LocalHttpServer.h"
+#include "tests/support/ResidentMemory.h"
 
 // The tests' small HTTP server, compiled into this program.
 #include "tests/engine/net/LocalHttpServer.cpp"
@@ -53,15 +54,6 @@ struct Quiet {
     fw::Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
   }
 };
-
-std::size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
 
 // A 2048 x 2048 picture with some structure (a gradient), as PNG or JPEG bytes.
 std::string LargePicture(bool jpeg) {
@@ -146,7 +138,7 @@ void BM_FiftyAppsLongestFrame(benchmark::State& state) {
 
   long frames = 0;
   double keptPictures = 0, keptMiB = 0, grownMiB = 0;
-  const std::size_t before = ResidentBytes();  // the run without the services
+  const std::size_t before = fw::test::ResidentMemory::Bytes();  // the run without the services
   for (auto _ : state) {
     fw::Engine engine;
     int lists = 0;
@@ -182,7 +174,7 @@ void BM_FiftyAppsLongestFrame(benchmark::State& state) {
       break;
     }
     keptMiB += static_cast<double>(CrossPromoPictureBudget::Shared().Used()) / (1 << 20);
-    const std::size_t after = ResidentBytes();
+    const std::size_t after = fw::test::ResidentMemory::Bytes();
     grownMiB = std::max(grownMiB, static_cast<double>(after > before ? after - before : 0) / (1 << 20));
     state.SetIterationTime(longest);
     CrossPromotionServerController::_onCrossPromoIconLoaded.Remove(&lists);

@@ -23,6 +23,7 @@
 #include "game/sdk/CrossPromotionServerController.h"
 #include "packages/analytics_service/AnalyticsService.h"
 #include "tests/sdk/services/ServicesFixture.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace fw::test {
 namespace {
@@ -43,16 +44,6 @@ std::string Jpeg(int width, int height, Color32 color) {
       [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
       &out, width, height, 4, image.pixels.data(), 90);
   return out;
-}
-
-// Resident memory of this process, in bytes.
-std::size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 std::vector<std::string> Packages(const std::vector<AppDetails>& apps) {
@@ -186,7 +177,7 @@ TEST_F(CrossPromotionTest, FiftyAppsOfLargePicturesStayWithinThePictureBudget) {
     server().Route(kCp + "Banner/" + package + ".jpg", HttpReply(200, "OK", jpeg));
   }
   ServeList(list + "]}");
-  const std::size_t residentBefore = ResidentBytes();
+  const std::size_t residentBefore = ResidentMemory::Bytes();
 
   // With the decode worker held, the downloads wait for it and frames go on.
   ImageDecodeQueue::Hold(true);
@@ -228,9 +219,13 @@ TEST_F(CrossPromotionTest, FiftyAppsOfLargePicturesStayWithinThePictureBudget) {
   // What the process holds beyond the normal run: the budget, plus what the decoder
   // and the allocator keep of the full-size decodes (84–100 MiB in all here; 2.4 GB
   // when every picture was kept whole).
-  const std::size_t resident = ResidentBytes();
-  const std::size_t grown = resident > residentBefore ? resident - residentBefore : 0;
-  EXPECT_LT(grown, budget.Limit() + (std::size_t{64} << 20)) << grown / (1 << 20) << " MiB";
+  // Not under AddressSanitizer: its quarantine keeps every freed full-size decode
+  // resident for a while, which says nothing about what the code keeps.
+  if (ResidentMemory::kMeaningful) {
+    const std::size_t resident = ResidentMemory::Bytes();
+    const std::size_t grown = resident > residentBefore ? resident - residentBefore : 0;
+    EXPECT_LT(grown, budget.Limit() + (std::size_t{64} << 20)) << grown / (1 << 20) << " MiB";
+  }
 }
 
 TEST_F(CrossPromotionTest, PictureBudgetCountsReservationsAndKeptCopies) {
