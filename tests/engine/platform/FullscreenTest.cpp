@@ -35,7 +35,8 @@ class Xvfb {
   Xvfb() {
     for (int n = 71; n < 99 && pid_ <= 0; ++n) {
       if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      const std::string display = ":" + std::to_string(n);
+      std::string display = ":";  // appended: g++ 12 -O3 sees a false -Wrestrict in ":" + ...
+      display += std::to_string(n);
       const std::string screen = std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24";
       pid_ = ::fork();
       if (pid_ == 0) {

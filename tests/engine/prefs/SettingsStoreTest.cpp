@@ -484,7 +484,10 @@ TEST_F(SettingsStoreTest, RowsOfTheWrongKindOrRangeReadAsTheDefault) {
   for (const Case& c : cases) {
     EXPECT_TRUE(Same(Read(*store, c.key, c.as), c.expected)) << c.key << " read " << Show(Read(*store, c.key, c.as));
     const bool fine = std::string(c.key).rfind("good", 0) == 0 || std::string(c.key).rfind("whole", 0) == 0;
-    EXPECT_EQ(log.Contains(LogLevel::Warning, "\"" + std::string(c.key) + "\""), !fine) << c.key;
+    std::string quoted = "\"";  // appended: g++ 12 -O3 sees a false -Wrestrict in "\"" + ...
+    quoted += c.key;
+    quoted += '"';
+    EXPECT_EQ(log.Contains(LogLevel::Warning, quoted), !fine) << c.key;
   }
 }
 
