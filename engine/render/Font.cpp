@@ -198,7 +198,9 @@ GlyphAtlas* Font::Atlas(int pixelSize) {
     std::vector<stbrp_node> nodes(static_cast<std::size_t>(side));
     stbrp_context ctx;
     stbrp_init_target(&ctx, side, side, nodes.data(), side);
-    if (stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1) {
+    // A font with no drawable cell packs nothing (stb sorts the list even when empty,
+    // and an empty vector's data() is null).
+    if (rects.empty() || stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1) {
       packed = true;
       break;
     }
