@@ -11,6 +11,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -23,6 +24,10 @@ FW_COMPONENT(NPCBrain);
 
 void NPCBrain::Awake() {
   if (!agent) agent = GetComponent<NavAgent>();
+  // The capsule walks with the body's bones inside it: it must not push itself off them.
+  if (auto* capsule = GetComponent<CharacterController>())
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true))
+      if (c != capsule) Physics::IgnoreCollision(capsule, c);
 }
 
 void NPCBrain::Start() {
