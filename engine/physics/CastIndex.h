@@ -1,12 +1,11 @@
 #pragma once
 // Internal to engine/physics: the world's own index for ray casts and the character
-// capsule's sweeps. Static colliders sit
-// in a flat bounding-volume tree (built again only when a static collider comes, goes,
-// moves or changes layer); the objects that move (bodies, character capsules, triggers
-// riding bodies) have a second tree, built again when they have all been moved (a step,
-// a new frame) and refitted when one of them moves alone (a capsule's Move). Each entry's layer bits
-// and trigger flag are checked before its box; only entries whose box the ray enters
-// reach the shape test.
+// capsule's sweeps. Static colliders sit in a flat bounding-volume tree (built again only
+// when a static collider comes, goes, moves or changes layer); the objects that move
+// (bodies, character capsules, triggers riding bodies) have a second tree, built again
+// when they have all been moved (a step, a new frame) and refitted when one of them
+// moves alone (a capsule's Move). Each entry's layer bits and trigger flag are checked
+// before its box; only entries whose box the ray enters reach the shape test.
 //
 //   index.Ray(origin, unitDirection, length, mask, seeTriggers,
 //             [&](const void* object) { ...; return newLength; });
