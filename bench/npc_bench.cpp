@@ -52,7 +52,10 @@ struct Arena {
     auto box = [&](const char* name, glm::vec3 at, glm::vec3 size, bool ground) {
       GameObject* g = GameObject::Create(name);
       g->transform()->localPosition = at;
-      g->AddComponent<fw::BoxCollider>()->size = size;
+      auto* c = g->AddComponent<fw::BoxCollider>();
+      c->size = size;
+      c->set_enabled(false);  // a new size takes effect when the collider is enabled again
+      c->set_enabled(true);
       shapes.push_back(fw::NavShape::Box(at, size * 0.5f, ground));
     };
     box("Floor", {0, -0.5f, 0}, {60, 1, 60}, true);

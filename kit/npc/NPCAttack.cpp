@@ -22,7 +22,24 @@ namespace fw {
 // After the brains (default order), so it acts on this frame's state.
 FW_COMPONENT(NPCAttack, 10);
 
-void NPCAttack::Awake() { brain_ = GetComponent<NPCBrain>(); }
+void NPCAttack::Awake() {
+  brain_ = GetComponent<NPCBrain>();
+  // The flash is shown and hidden by its scale: switching an object on and off costs
+  // heap memory at every shot, a scale costs nothing.
+  if (muzzleFlash) {
+    shownScale_ = muzzleFlash->transform()->localScale;
+    muzzleFlash->transform()->localScale = glm::vec3(0.0f);
+    if (!muzzleFlash->activeSelf()) muzzleFlash->SetActive(true);
+  }
+}
+
+bool NPCAttack::flashShown() const {
+  return muzzleFlash && muzzleFlash->activeInHierarchy() && muzzleFlash->transform()->localScale != glm::vec3(0.0f);
+}
+
+void NPCAttack::ShowFlash(bool on) {
+  if (muzzleFlash) muzzleFlash->transform()->localScale = on ? shownScale_ : glm::vec3(0.0f);
+}
 
 float NPCAttack::HitChance(float distance, float targetSpeed) const {
   const float c = accuracy - accuracyFalloff * distance - movingPenalty * targetSpeed;
@@ -31,17 +48,18 @@ float NPCAttack::HitChance(float distance, float targetSpeed) const {
 
 void NPCAttack::DisableMuzzleFlash() {
   flashDisabled_ = true;
+  ShowFlash(false);
   if (muzzleFlash) muzzleFlash->SetActive(false);
 }
 
 void NPCAttack::OnDisable() {
-  if (muzzleFlash) muzzleFlash->SetActive(false);
+  ShowFlash(false);
   attackSince_ = -1.0f;
 }
 
 void NPCAttack::Update() {
   const float now = Time::time();
-  if (muzzleFlash && muzzleFlash->activeSelf() && (flashDisabled_ || now >= flashUntil_)) muzzleFlash->SetActive(false);
+  if (flashShown() && (flashDisabled_ || now >= flashUntil_)) ShowFlash(false);
   GameObject* target = brain_ && brain_->state == NPCBrain::State::Attack ? brain_->target.Get() : nullptr;
   if (!target) {
     attackSince_ = -1.0f;
@@ -98,7 +116,7 @@ void NPCAttack::Shoot(GameObject& target, float targetEye, float targetSpeed) {
   const glm::vec3 dir = glm::normalize(aim - origin);
   if (gunSound) gunSound->Play();
   if (muzzleFlash && !flashDisabled_) {
-    muzzleFlash->SetActive(true);
+    ShowFlash(true);
     flashUntil_ = Time::time() + flashTime;
   }
   NPCBrain::HearNoise(origin);

@@ -53,6 +53,8 @@ class NPCAttack : public Behaviour {
   // Hides the muzzle flash for good (death); the attack itself is disabled separately.
   void DisableMuzzleFlash();
   int shotsFired() const { return shots_; }
+  // The muzzle flash is showing now.
+  bool flashShown() const;
 
   void Awake() override;
   void Update() override;
@@ -62,6 +64,8 @@ class NPCAttack : public Behaviour {
  private:
   void Shoot(GameObject& target, float targetEye, float targetSpeed);
   void Strike(GameObject& target);
+  void ShowFlash(bool on);
+  glm::vec3 shownScale_{1.0f};
   NPCBrain* brain_ = nullptr;
   bool flashDisabled_ = false;
   float attackSince_ = -1.0f;

@@ -50,8 +50,10 @@ class NPCAttackTest : public ::testing::Test {
     attack->burstCount = 3;
     attack->burstPause = 1.0f;
     flash = GameObject::Create("Flash", npc->transform());
+    flash->transform()->localScale = {0.1f, 0.1f, 0.2f};
     flash->SetActive(false);
     attack->muzzleFlash = flash;
+    attack->Awake();  // set after AddComponent ran it: take the flash as a scene file would give it
   }
   GameObject* Body(const char* name, const glm::vec3& at, int layer) {
     GameObject* g = GameObject::Create(name);
@@ -143,13 +145,16 @@ TEST_F(NPCAttackTest, NoFriendlyFireAndAFlashPerShotUntilDisabled) {
   bool sawFlash = false;
   for (int i = 0; i < 120 && !sawFlash; ++i) {
     engine.Step(kFrame);
-    sawFlash = flash->activeSelf();
+    sawFlash = attack->flashShown();
+    if (sawFlash) {
+      EXPECT_EQ(flash->transform()->localScale, glm::vec3(0.1f, 0.1f, 0.2f));
+    }
   }
   EXPECT_TRUE(sawFlash);
   attack->DisableMuzzleFlash();
   for (int i = 0; i < 150; ++i) {
     engine.Step(kFrame);
-    EXPECT_FALSE(flash->activeSelf());
+    EXPECT_FALSE(attack->flashShown());
   }
   EXPECT_GT(attack->shotsFired(), before);
 }

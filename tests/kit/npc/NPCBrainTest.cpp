@@ -112,7 +112,10 @@ TEST_F(NPCBrainSightTest, SeesThePlayerOnlyInItsConeRangeAndLine) {
     if (c.wall) {
       wall = GameObject::Create("Wall");
       wall->transform()->set_position({0, 1.5f, 5});
-      wall->AddComponent<BoxCollider>()->size = {6, 3, 0.4f};
+      auto* box = wall->AddComponent<BoxCollider>();
+      box->size = {6, 3, 0.4f};
+      box->set_enabled(false);  // a new size takes effect when the collider is enabled again
+      box->set_enabled(true);
     }
     NPCBrain* b = Npc({0, 0, 0}, 0, 2);
     engine.Step(kFrame);

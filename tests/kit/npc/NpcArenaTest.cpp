@@ -1,4 +1,4 @@
-// The NPC test arena: it loads with its seven soldiers registered, the enemies patrol,
+// The NPC test arena (scene 10): it loads with its seven soldiers registered, the enemies patrol,
 // the two groups find each other across the cover and fight, and the spawners send
 // reinforcements by their delay and cap.
 #include <gtest/gtest.h>

@@ -88,7 +88,7 @@ TEST_F(SoldierPrefabTest, EachSideHasWhatAnNpcNeeds) {
     EXPECT_EQ(attack->gunSound.Get(), gun->gameObject()->GetComponent<AudioSource>());
     EXPECT_EQ(attack->muzzle.Get(), gun->Find("Muzzle")->gameObject());
     ASSERT_TRUE(attack->muzzleFlash);
-    EXPECT_FALSE(attack->muzzleFlash->activeSelf());
+    EXPECT_FALSE(attack->flashShown());
     EXPECT_NE(s->GetComponent<MinimapMarker>(), nullptr);
     ASSERT_NE(s->GetComponent<BodyRemover>(), nullptr);
     EXPECT_FALSE(s->GetComponent<BodyRemover>()->enabled());
@@ -108,7 +108,10 @@ TEST_F(SoldierPrefabTest, EachSideHasWhatAnNpcNeeds) {
 TEST_F(SoldierPrefabTest, RagdollStandsWhileKinematicAndFallsWhenDynamic) {
   GameObject* floor = GameObject::Create("Floor");
   floor->transform()->set_position({0, -0.5f, 0});
-  floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+  auto* floorBox = floor->AddComponent<BoxCollider>();
+  floorBox->size = {40, 1, 40};
+  floorBox->set_enabled(false);  // a new size takes effect when the collider is enabled again
+  floorBox->set_enabled(true);
   for (bool dynamic : {false, true}) {
     SCOPED_TRACE(dynamic ? "dynamic" : "kinematic");
     GameObject* s = Make("prefabs/npc/EnemySoldier.json");
