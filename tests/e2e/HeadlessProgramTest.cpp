@@ -304,10 +304,10 @@ class HostileAssets : public HeadlessProgram {
     std::ofstream(assets / "scenes" / "Hostile.json") << "{\"objects\": [" << objects << "]}";
     if (!windowed) return Ferrowind("--headless --frames 5", env + " FERROWIND_ASSETS=" + assets.string());
     // The window on SDL's offscreen driver: headless runs draw no UI, so they would
-    // never read the pictures and fonts. Under the sanitizer build the GL driver's own
-    // allocations are reported as leaks at exit: leak checking is off for this run only
-    // (memory errors are still caught; headless runs keep the leak check).
-    return Ferrowind("--frames 5", env + " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+    // never read the pictures and fonts. The sanitizer settings come from the test's
+    // environment (the asan test preset keeps the GL driver's memory out of the leak
+    // report), so the windowed run is leak-checked like the others.
+    return Ferrowind("--frames 5", env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
                                          " FERROWIND_ASSETS=" + assets.string());
   }
   std::filesystem::path assets;
