@@ -31,7 +31,9 @@ void NPCBrain::Awake() {
 }
 
 void NPCBrain::Start() {
-  if (NPCRegistry* r = NPCRegistry::Find()) r->Register(this);
+  // A brain that died before its first frame stays out of the live list.
+  if (!left_)
+    if (NPCRegistry* r = NPCRegistry::Find()) r->Register(this);
   player_ = GameObject::FindWithTag("Player");
 }
 
@@ -226,13 +228,13 @@ void NPCBrain::LeaveRegistry() {
 }
 
 void NPCBrain::OnDestroy() {
-  // A brain destroyed alive (its object removed without a death) leaves quietly: the
-  // list must never hold a destroyed brain. The spawner's count is freed too.
-  if (left_) return;
-  left_ = true;
+  // The list must never hold a destroyed brain, whatever happened before. A brain
+  // destroyed alive (its object removed without a death) also frees its spawner's count.
   if (NPCRegistry* r = NPCRegistry::Find()) {
     if (r->Contains(this)) r->Unregister(this);
   }
+  if (left_) return;
+  left_ = true;
   if (spawner) spawner->UnregisterSpawnedNPC(this);
 }
 

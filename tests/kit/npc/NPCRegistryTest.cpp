@@ -57,6 +57,21 @@ TEST_F(NPCRegistryTest, LiveListAndTheEnemyDiedFlag) {
   EXPECT_TRUE(registry->enemyDied);
 }
 
+TEST_F(NPCRegistryTest, ABrainThatDiesBeforeItsFirstFrameIsNeverListed) {
+  NPCBrain* early = Npc(2);
+  early->LeaveRegistry();  // killed in the frame it appeared, before its Start
+  NPCBrain* other = Npc(2);
+  engine.Step(kFrame);
+  EXPECT_FALSE(registry->Contains(early));
+  ASSERT_TRUE(registry->Contains(other));
+
+  // Once destroyed, neither may stay in the list the target search walks.
+  Object::Destroy(early->gameObject());
+  Object::Destroy(other->gameObject());
+  engine.Step(kFrame);
+  EXPECT_TRUE(registry->Npcs.empty());
+}
+
 TEST_F(NPCRegistryTest, FollowCommandAndMoveOrders) {
   struct Case {
     int faction;
