@@ -1,5 +1,7 @@
 #include "kit/weapons/WeaponInventory.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/Archive.h"
@@ -134,6 +136,29 @@ void WeaponInventory::SetWeapon(int position) {
   w->haveWeapon = true;
   CountWeapons();
   SelectWeapon(position, false, false);
+}
+
+bool WeaponInventory::HasWeapon(int weaponNumber) const {
+  const WeaponBehavior* w = At(weaponNumber);
+  return w && w->haveWeapon;
+}
+
+bool WeaponInventory::GiveWeapon(int weaponNumber) {
+  WeaponBehavior* w = At(weaponNumber);
+  if (!w) return false;
+  if (w->haveWeapon) return GiveAmmo(weaponNumber, w->bulletsPerClip);
+  if (w->data->countsToTotal && !w->unarmed && totalWeapons >= maxWeapons) return false;
+  w->haveWeapon = true;
+  CountWeapons();
+  SelectWeapon(weaponNumber, false, false);
+  return true;
+}
+
+bool WeaponInventory::GiveAmmo(int weaponNumber, int rounds) {
+  WeaponBehavior* w = At(weaponNumber);
+  if (!w || rounds <= 0 || w->ammo >= w->maxAmmo) return false;
+  w->ammo = std::min(w->maxAmmo, w->ammo + rounds);
+  return true;
 }
 
 void WeaponInventory::SelectWeapon(int number, bool offHand, bool instant) {

@@ -32,6 +32,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "kit/IWeaponInventory.h"
+#include "kit/pickups/IWeaponReceiver.h"
 
 namespace fw {
 
@@ -43,7 +44,7 @@ class WeaponBehavior;
 struct KitInput;
 struct MouseLookState;
 
-class WeaponInventory : public Behaviour, public IWeaponInventory {
+class WeaponInventory : public Behaviour, public IWeaponInventory, public IWeaponReceiver {
  public:
   static constexpr int kInjectorNumber = 12;
 
@@ -81,6 +82,12 @@ class WeaponInventory : public Behaviour, public IWeaponInventory {
   // itself; `instant`: no lowering and raising (mission start). Ignored (one log entry)
   // for a number the inventory does not hold, and while a switch runs.
   void SelectWeapon(int number, bool offHand, bool instant);
+  // IWeaponReceiver: what weapon and ammunition pickups give. A new weapon is owned and
+  // switched to unless `maxWeapons` counted weapons are already carried; one already
+  // owned takes a magazine of reserve instead. Reserve never passes `maxAmmo`.
+  bool HasWeapon(int weaponNumber) const override;
+  bool GiveWeapon(int weaponNumber) override;
+  bool GiveAmmo(int weaponNumber, int rounds) override;
   // The injector's animation has ended (its state hook calls this).
   void SetInjectedValue();
   bool Accepts() const;

@@ -132,6 +132,38 @@ TEST_F(WeaponInventoryTest, ANumberItDoesNotHoldIsIgnoredWithOneEntry) {
   EXPECT_TRUE(Weapon(2)->haveWeapon);
 }
 
+TEST_F(WeaponInventoryTest, PickupsGiveWeaponsAndReserveWithinTheLimits) {
+  Standard();
+  Seconds(2.1f);
+  IWeaponReceiver* receiver = inventory->gameObject()->GetComponent<IWeaponReceiver>();
+  ASSERT_EQ(receiver, inventory);
+  Weapon(2)->haveWeapon = false;
+  EXPECT_TRUE(receiver->HasWeapon(1));
+  EXPECT_FALSE(receiver->HasWeapon(2));
+  EXPECT_FALSE(receiver->HasWeapon(40));
+
+  inventory->maxWeapons = 1;  // carrying the one gun it may: a second is refused
+  EXPECT_FALSE(receiver->GiveWeapon(2));
+  EXPECT_FALSE(Weapon(2)->haveWeapon);
+  inventory->maxWeapons = 10;
+  EXPECT_TRUE(receiver->GiveWeapon(2));
+  Seconds(0.6f);
+  EXPECT_TRUE(Weapon(2)->haveWeapon);
+  EXPECT_EQ(inventory->currentWeapon, 2) << "a new weapon goes into the hands";
+  EXPECT_EQ(inventory->totalWeapons, 2);
+
+  // An owned weapon's pickup is a magazine of reserve; reserve stops at its maximum.
+  const int before = Weapon(2)->ammo;
+  EXPECT_TRUE(receiver->GiveWeapon(2));
+  EXPECT_EQ(Weapon(2)->ammo, before + Weapon(2)->bulletsPerClip);
+  EXPECT_TRUE(receiver->GiveAmmo(1, 1000));
+  EXPECT_EQ(Weapon(1)->ammo, Weapon(1)->maxAmmo);
+  EXPECT_FALSE(receiver->GiveAmmo(1, 1)) << "full: the pickup stays";
+  EXPECT_FALSE(receiver->GiveAmmo(2, 0));
+  EXPECT_FALSE(receiver->GiveAmmo(40, 5));
+  EXPECT_FALSE(receiver->GiveWeapon(40));
+}
+
 TEST_F(WeaponInventoryTest, MissionStartTakesTheGunIndexAndGrenadeCountFromSettings) {
   Prefs::SetInt("GameGunIndex", 2);
   Prefs::SetInt("GrenadesKit", 5);
