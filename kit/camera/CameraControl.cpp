@@ -16,6 +16,7 @@
 #include "kit/IAimTarget.h"
 #include "kit/IKitPlayer.h"
 #include "kit/KitInput.h"
+#include "kit/explosives/Explosion.h"
 #include "kit/MouseLookState.h"
 #include "kit/movement/MovementController.h"
 #include "kit/npc/NPCBrain.h"
@@ -95,6 +96,12 @@ void CameraControl::Aim() {
 void CameraControl::Kick(float pitch, float yaw) { kick_ += glm::vec3(-pitch, yaw, 0.0f); }
 
 void CameraControl::Shake(float amount) { shake_ = std::max(shake_, amount); }
+
+void CameraControl::OnEnable() {
+  Explosion::OnShake.Add(this, [this](float strength, glm::vec3) { Shake(strength); });
+}
+
+void CameraControl::OnDisable() { Explosion::OnShake.Remove(this); }
 
 void CameraControl::LateUpdate() {
   const float dt = Time::deltaTime();

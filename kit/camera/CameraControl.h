@@ -46,6 +46,8 @@ class CameraControl : public Behaviour {
   float aimDistance = 0.0f;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -54,8 +56,10 @@ class CameraControl : public Behaviour {
   // A kick of the view: pitch up and yaw by degrees, decaying; a shake of `amount`
   // degrees (explosions near the player).
   void Kick(float pitch, float yaw);
+  // While enabled, blasts near the main camera shake it (Explosion::OnShake).
   void Shake(float amount);
   glm::vec3 kickAngles() const { return kick_; }
+  float shakeAmount() const { return shake_; }
 
   // The level's camera control, for start-up lookups of the player.
   static CameraControl* Main();

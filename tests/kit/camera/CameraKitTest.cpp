@@ -11,6 +11,7 @@
 #include "kit/camera/CameraControl.h"
 #include "kit/camera/Ironsights.h"
 #include "kit/camera/KitMouseLook.h"
+#include "kit/explosives/Explosion.h"
 #include "tests/kit/KitFixture.h"
 
 namespace fw::test {
@@ -69,6 +70,19 @@ TEST_F(CameraKitTest, EffectiveSensitivityFollowsTheZoomInEveryMode) {
     Frames(1);
     EXPECT_FLOAT_EQ(look->sensitivityAmt, c.sensitivityAmt);
   }
+}
+
+TEST_F(CameraKitTest, ABlastNearbyShakesTheViewWhileTheControlIsEnabled) {
+  Frames(1);
+  EXPECT_EQ(control->shakeAmount(), 0.0f);
+  Explosion::OnShake.Invoke(2.0f, glm::vec3(0, 0, 5));
+  EXPECT_EQ(control->shakeAmount(), 2.0f);
+  Seconds(2.0f);
+  EXPECT_LT(control->shakeAmount(), 0.01f) << "the shake decays";
+  control->set_enabled(false);
+  Frames(1);
+  Explosion::OnShake.Invoke(2.0f, glm::vec3(0, 0, 5));
+  EXPECT_LT(control->shakeAmount(), 0.01f) << "a disabled control does not listen";
 }
 
 TEST_F(CameraKitTest, TheFieldOfViewEasesToTheWeaponsZoomAndBack) {
