@@ -74,6 +74,14 @@ class PickupTest : public GameFixture {
     playerObject_->transform()->set_position(kSpot + glm::vec3(0, 0, -2));
     player_ = playerObject_->AddComponent<PickupRecordingPlayer>();
   }
+  // The tests' listeners capture their locals: they must be gone before the scene's
+  // teardown raises its last trigger exits.
+  void TearDown() override {
+    PickupItem::OnPlayerEnter.Remove(this);
+    PickupItem::OnPlayerExit.Remove(this);
+    PickupItem::OnTimedRemoval.Remove(this);
+    GameFixture::TearDown();
+  }
 
   template <class T>
   T* Item(const std::string& name, glm::vec3 at = kSpot) {
