@@ -20,24 +20,17 @@
 #include "kit/IKitPlayer.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
+#include "tests/kit/NullKitPlayer.h"
 
 namespace {
 
 using fw::GameObject;
 
 // A player that cannot die: takes the hits and counts them.
-class SturdyPlayer : public fw::Behaviour, public fw::IKitPlayer {
+class SturdyPlayer : public fw::NullKitPlayer {
  public:
   int hits = 0;
   void ApplyDamage(float, fw::Transform*, bool) override { ++hits; }
-  void HealPlayer(float, bool) override {}
-  void HealPlayer() override {}
-  void FireGrenade() override {}
-  void UpdateHitTime() override {}
-  void ActivateBulletTime(float) override {}
-  bool IsZoomed() const override { return false; }
-  bool IsAutoFireOn() const override { return false; }
-  bool IsRestarting() const override { return false; }
   int HealthKitCount() const override { return 0; }
 };
 

@@ -22,6 +22,7 @@
 #include "kit/explosives/ProjectileLauncher.h"
 #include "kit/range/RangeShooter.h"
 #include "kit/weapons/WeaponData.h"
+#include "tests/kit/NullKitPlayer.h"
 #include "tests/support/GameFixture.h"
 
 namespace fw::test {
@@ -43,7 +44,7 @@ class RecordingDamageable : public Behaviour, public IDamageable {
   }
 };
 
-class RecordingPlayer : public Behaviour, public IKitPlayer {
+class RecordingPlayer : public NullKitPlayer {
  public:
   std::vector<float> damage;
   std::vector<Transform*> attackers;
@@ -51,14 +52,6 @@ class RecordingPlayer : public Behaviour, public IKitPlayer {
     damage.push_back(d);
     attackers.push_back(attacker);
   }
-  void HealPlayer(float, bool) override {}
-  void HealPlayer() override {}
-  void FireGrenade() override {}
-  void UpdateHitTime() override {}
-  void ActivateBulletTime(float) override {}
-  bool IsZoomed() const override { return false; }
-  bool IsAutoFireOn() const override { return false; }
-  bool IsRestarting() const override { return false; }
   int HealthKitCount() const override { return 0; }
 };
 

@@ -3,12 +3,11 @@
 // Registered (FW_COMPONENT) in BodyPartHitZoneTest.cpp.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "kit/IKitPlayer.h"
+#include "tests/kit/NullKitPlayer.h"
 
 namespace fw {
 
-class RecordingKitPlayer : public Behaviour, public IKitPlayer {
+class RecordingKitPlayer : public NullKitPlayer {
  public:
   struct Hit {
     float damage;
@@ -18,14 +17,7 @@ class RecordingKitPlayer : public Behaviour, public IKitPlayer {
   std::vector<Hit> hits;
   std::vector<float> bulletTimes;
   void ApplyDamage(float damage, Transform* attacker, bool isMelee) override { hits.push_back({damage, attacker, isMelee}); }
-  void HealPlayer(float, bool) override {}
-  void HealPlayer() override {}
-  void FireGrenade() override {}
-  void UpdateHitTime() override {}
   void ActivateBulletTime(float duration) override { bulletTimes.push_back(duration); }
-  bool IsZoomed() const override { return false; }
-  bool IsAutoFireOn() const override { return false; }
-  bool IsRestarting() const override { return false; }
   int HealthKitCount() const override { return 0; }
 };
 

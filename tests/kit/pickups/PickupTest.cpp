@@ -18,31 +18,23 @@
 #include "kit/pickups/HealthPickup.h"
 #include "kit/pickups/IWeaponReceiver.h"
 #include "kit/pickups/WeaponPickup.h"
+#include "tests/kit/NullKitPlayer.h"
 #include "tests/support/GameFixture.h"
 
 namespace fw::test {
 
 // The player side as the pickups see it: heals, hunger and thirst by name, weapons.
-class PickupRecordingPlayer : public Behaviour, public IKitPlayer, public IWeaponReceiver {
+class PickupRecordingPlayer : public NullKitPlayer, public IWeaponReceiver {
  public:
   std::vector<float> heals, hunger, thirst;
   std::vector<int> weaponsGiven;
   std::vector<std::pair<int, int>> ammoGiven;
   bool acceptWeapons = true;
 
-  void ApplyDamage(float, Transform*, bool) override {}
   void HealPlayer(float amount, bool hungryThirsty) override {
     EXPECT_FALSE(hungryThirsty);
     heals.push_back(amount);
   }
-  void HealPlayer() override {}
-  void FireGrenade() override {}
-  void UpdateHitTime() override {}
-  void ActivateBulletTime(float) override {}
-  bool IsZoomed() const override { return false; }
-  bool IsAutoFireOn() const override { return false; }
-  bool IsRestarting() const override { return false; }
-  int HealthKitCount() const override { return 0; }
   bool HasWeapon(int) const override { return false; }
   bool GiveWeapon(int n) override {
     if (acceptWeapons) weaponsGiven.push_back(n);
