@@ -103,8 +103,10 @@ const std::set<std::string>& ObjectKeys() {
 
 // The placed prefab's component an override names: the first of that type on the
 // object at `path` inside the prefab (its root when there is no path).
-Component* OverrideTarget(GameObject* root, const Json& c, const std::string& cpath, const std::string& file,
-                          const std::function<void(const std::string&, const std::string&, const std::string&)>& fail) {
+using FailFn = std::function<void(const std::string&, const std::string&, const std::string&)>;
+
+GameObject* OverridePathTarget(GameObject* root, const Json& c, const std::string& cpath, const std::string& file,
+                               const FailFn& fail) {
   GameObject* target = root;
   if (c.contains("path")) {
     if (!c["path"].is_string()) fail(file, cpath + "/path", "a path inside the prefab (\"Child/Grandchild\")");
@@ -113,6 +115,12 @@ Component* OverrideTarget(GameObject* root, const Json& c, const std::string& cp
     if (!t) fail(file, cpath + "/path", "a path inside the prefab (it has no object at \"" + at + "\")");
     target = t->gameObject();
   }
+  return target;
+}
+
+Component* OverrideTarget(GameObject* root, const Json& c, const std::string& cpath, const std::string& file,
+                          const FailFn& fail) {
+  GameObject* target = OverridePathTarget(root, c, cpath, file, fail);
   const std::string type = c["type"].get<std::string>();
   for (const auto& comp : target->components())
     if (comp->Type().name == type) return comp.get();
@@ -177,11 +185,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& file, con
       const TypeInfo* info = ComponentRegistry::Find(type);
       if (!info) fail(cpath + "/type", "a known component type (\"" + type + "\" is not registered)");
       if (!info->create) fail(cpath + "/type", "a component type that can be created");
-      Component* comp = info->create();
-      comp->gameObject_ = raw;
-      comp->type_ = info;
-      comp->set_name(raw->name());
-      raw->components_.emplace_back(comp);
+      Component* comp = CreateComponent(raw, info);
       if (c.contains("enabled")) {
         if (!c["enabled"].is_boolean()) fail(cpath + "/enabled", "true or false");
         comp->enabled_ = c["enabled"].get<bool>();
@@ -205,6 +209,15 @@ void SceneLoader::BuildChildren(const Json& kids, const std::string& file, const
   for (size_t i = 0; i < kids.size(); ++i)
     BuildObject(kids[i], file, path + "/" + std::to_string(i), cx, parent->transform_, scope);
   --cx.depth;
+}
+
+Component* SceneLoader::CreateComponent(GameObject* on, const TypeInfo* info) {
+  Component* comp = info->create();
+  comp->gameObject_ = on;
+  comp->type_ = info;
+  comp->set_name(on->name());
+  on->components_.emplace_back(comp);
+  return comp;
 }
 
 GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, const std::string& path, Context& cx,
@@ -231,10 +244,16 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
       const std::string cpath = path + "/components/" + std::to_string(i);
       if (!c.is_object()) fail(file, cpath, "an object {\"type\", \"path\", \"enabled\", \"fields\"}");
       for (auto it = c.begin(); it != c.end(); ++it)
-        if (it.key() != "type" && it.key() != "path" && it.key() != "fields" && it.key() != "enabled")
-          fail(file, cpath + "/" + it.key(), "one of type, path, enabled, fields (a component override)");
+        if (it.key() != "type" && it.key() != "path" && it.key() != "fields" && it.key() != "enabled" && it.key() != "add")
+          fail(file, cpath + "/" + it.key(), "one of type, path, enabled, fields, add (a component override)");
       if (!c.contains("type") || !c["type"].is_string()) fail(file, cpath + "/type", "a component type name");
       if (c.contains("enabled") && !c["enabled"].is_boolean()) fail(file, cpath + "/enabled", "true or false");
+      if (c.contains("add")) {
+        if (!c["add"].is_boolean()) fail(file, cpath + "/add", "true or false");
+        const TypeInfo* info = ComponentRegistry::Find(c["type"].get<std::string>());
+        if (c["add"].get<bool>() && (!info || !info->create))
+          fail(file, cpath + "/type", "a known component type that can be created (\"" + c["type"].get<std::string>() + "\")");
+      }
       if (c.contains("fields") && !c["fields"].is_object()) fail(file, cpath + "/fields", "an object");
     }
   }
@@ -266,9 +285,17 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
     for (size_t i = 0; i < overrides->size(); ++i) {
       const Json& c = (*overrides)[i];
       const std::string cpath = path + "/components/" + std::to_string(i);
-      Component* comp = OverrideTarget(root, c, cpath, file, fail);
+      const bool add = c.contains("add") && c["add"].get<bool>();
+      Component* comp = add ? CreateComponent(OverridePathTarget(root, c, cpath, file, fail),
+                                              ComponentRegistry::Find(c["type"].get<std::string>()))
+                            : OverrideTarget(root, c, cpath, file, fail);
       if (c.contains("enabled")) comp->enabled_ = c["enabled"].get<bool>();
-      if (c.contains("fields")) cx.pending.push_back({comp, &c["fields"], cpath + "/fields", comp->Type().name, file, scope});
+      if (c.contains("fields")) {
+        cx.pending.push_back({comp, &c["fields"], cpath + "/fields", comp->Type().name, file, scope});
+      } else if (add) {
+        // A component added with no fields still gets its Visit, like one written in the prefab.
+        cx.pending.push_back({comp, &cx.noFields.emplace_back(Json::object()), cpath + "/fields", comp->Type().name, file, scope});
+      }
     }
   }
   return root;

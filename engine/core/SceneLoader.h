@@ -14,6 +14,8 @@
 // "components" overrides fields (and the enabled flag) of the first component of that
 // type on the prefab's object at "path" (a path from the prefab's root; the root
 // itself without one), checked like every field and read after the prefab's own;
+// an entry with "add": true instead adds a new component of that type there (after the
+// object's own components, with its fields read like a prefab component's);
 // "children" are added under the prefab's root after its own children. References
 // written inside the prefab file are paths from the prefab's root; those written in
 // the placement (overrides, extra children) are paths from this file's roots, where
@@ -38,6 +40,8 @@ class GameObject;
 class ObjectResolver;
 class Scene;
 class Transform;
+class Component;
+struct TypeInfo;
 
 class SceneLoader {
  public:
@@ -62,6 +66,8 @@ class SceneLoader {
                                  Context& cx, Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
   static void BuildChildren(const nlohmann::json& kids, const std::string& file, const std::string& path, Context& cx,
                             GameObject* parent, const std::shared_ptr<ObjectResolver>& scope);
+  // A new component of `info`'s type appended to `on` (not awake; fields not read yet).
+  static Component* CreateComponent(GameObject* on, const TypeInfo* info);
   static GameObject* PlacePrefab(const nlohmann::json& j, const std::string& file, const std::string& path,
                                  Context& cx, Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
   // JSON of placed prefabs, kept while their fields are read.

@@ -137,7 +137,9 @@ TEST(SceneFileTest, PlacedPrefabsOverrideComponentFieldsAndTakeExtraChildren) {
     {"prefab": "prefabs/Spawn.json", "name": "A",
      "components": [{"type": "Tuned", "fields": {"size": 7}},
                     {"type": "Tuned", "path": "North", "enabled": false, "fields": {"mask": ["Player"], "mode": 2}},
-                    {"type": "Recorder", "path": "North", "fields": {"other": "Target"}}],
+                    {"type": "Recorder", "path": "North", "fields": {"other": "Target"}},
+                    {"type": "Recorder", "path": "South", "add": true, "fields": {"label": "added", "other": "A/North"}},
+                    {"type": "Tuned", "add": true}],
      "children": [{"name": "Extra", "components": [{"type": "Recorder", "fields": {"label": "x", "other": "A/South"}}]}]},
     {"prefab": "prefabs/Spawn.json", "name": "B"},
     {"name": "Target"}]})");
@@ -159,6 +161,14 @@ TEST(SceneFileTest, PlacedPrefabsOverrideComponentFieldsAndTakeExtraChildren) {
   EXPECT_EQ(extra->other.Get(), GameObject::Find("A/South")) << "extra children refer into the placed prefab by its placed name";
   ASSERT_EQ(a->transform()->childCount(), 3);
   EXPECT_EQ(a->transform()->GetChild(2)->gameObject()->name(), "Extra") << "after the prefab's own children";
+  Recorder* added = GameObject::Find("A/South")->GetComponent<Recorder>();
+  ASSERT_NE(added, nullptr) << "\"add\" puts a new component on the object at the path";
+  EXPECT_EQ(added->label, "added");
+  EXPECT_EQ(added->other.Get(), GameObject::Find("A/North"));
+  int tunedOnRoot = 0;
+  for (const auto& c : a->components()) tunedOnRoot += dynamic_cast<Tuned*>(c.get()) != nullptr;
+  EXPECT_EQ(tunedOnRoot, 2) << "an added component comes after the prefab's own, which keeps its override";
+  EXPECT_EQ(GameObject::Find("B/South")->GetComponent<Recorder>(), nullptr) << "only the placement that adds it has it";
   // The second placement is the prefab as it stands.
   EXPECT_EQ(b->GetComponent<Tuned>()->size, 5);
   EXPECT_TRUE(GameObject::Find("B/North")->GetComponent<Tuned>()->enabled());
@@ -178,7 +188,10 @@ TEST(SceneFileTest, BrokenOverridesNameThePlacementAndChangeNothing) {
       {R"("components": [{"type": "Quiet"}])", "/objects/0/components/0/type", "has no Quiet"},
       {R"("components": [{"type": "Tuned", "path": "West"}])", "/objects/0/components/0/path", "no object at \"West\""},
       {R"("components": [{"type": "Tuned", "path": ""}])", "/objects/0/components/0/path", "a path inside the prefab"},
-      {R"("components": [{"type": "Tuned", "field": {}}])", "/objects/0/components/0/field", "one of type, path, enabled, fields"},
+      {R"("components": [{"type": "Tuned", "field": {}}])", "/objects/0/components/0/field", "one of type, path, enabled, fields, add"},
+      {R"("components": [{"type": "Nonesuch", "add": true}])", "/objects/0/components/0/type", "\"Nonesuch\""},
+      {R"("components": [{"type": "Tuned", "add": "yes"}])", "/objects/0/components/0/add", "true or false"},
+      {R"("components": [{"type": "Tuned", "path": "West", "add": true}])", "/objects/0/components/0/path", "no object at \"West\""},
       {R"("components": [{"path": "North"}])", "/objects/0/components/0/type", "a component type name"},
       {R"("components": [{"type": "Tuned", "enabled": 1}])", "/objects/0/components/0/enabled", "true or false"},
       {R"("components": {"Tuned": {}})", "/objects/0/components", "an array of component overrides"},
