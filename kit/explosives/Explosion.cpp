@@ -14,6 +14,7 @@
 #include "kit/IDamageable.h"
 #include "kit/IKitPlayer.h"
 #include "kit/effects/ObjectPool.h"
+#include "kit/npc/NPCBrain.h"
 
 namespace fw {
 
@@ -143,6 +144,7 @@ Explosion::Result Explosion::Detonate(const ExplosionSettings& s, const glm::vec
       OnShake.Invoke(result.shake, centre);
     }
   }
+  NPCBrain::HearNoise(centre, s.loudness);
   return result;
 }
 

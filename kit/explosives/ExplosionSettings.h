@@ -13,6 +13,7 @@
 //   effect      prefab of the flash, particles and sound (taken from the object pool)
 //   shakeRadius metres from the camera within which the camera shakes
 //   shake       strength of the shake at the centre (falls off to 0 at shakeRadius)
+//   loudness    how far NPCs hear it, in multiples of their hearing range (a gun is 1)
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 
@@ -30,6 +31,7 @@ struct ExplosionSettings {
   Ref<GameObject> effect;
   float shakeRadius = 18.0f;
   float shake = 1.0f;
+  float loudness = 2.0f;
 
   template <class A> void Visit(A& a) {
     a("radius", radius);
@@ -41,6 +43,7 @@ struct ExplosionSettings {
     a("effect", effect);
     a("shakeRadius", shakeRadius);
     a("shake", shake);
+    a("loudness", loudness);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "engine/system/Random.h"
 #include "kit/IDamageable.h"
 #include "kit/IKitPlayer.h"
+#include "kit/effects/WeaponEffects.h"
 #include "kit/npc/NPCBrain.h"
 
 namespace fw {
@@ -120,14 +121,22 @@ void NPCAttack::Shoot(GameObject& target, float targetEye, float targetSpeed) {
     flashUntil_ = Time::time() + flashTime;
   }
   NPCBrain::HearNoise(origin);
+  WeaponEffects* fx = showEffects ? WeaponEffects::Instance.Get() : nullptr;
+  // A soldier without a flash of its own gets the pooled one at its muzzle.
+  if (fx && !muzzleFlash && muzzle) fx->MuzzleFlash(muzzle->transform());
   RaycastHit hit;
-  if (!Physics::Raycast(origin, dir, &hit, range, shotMask)) return;
+  if (!Physics::Raycast(origin, dir, &hit, range, shotMask)) {
+    if (fx) fx->Tracer(origin, origin + dir * range);
+    return;
+  }
+  if (fx) fx->Tracer(origin, hit.point);
   GameObject* struck = hit.collider->gameObject();
   if (struck->transform()->IsChildOf(transform())) return;  // its own body
   if (IKitPlayer* player = struck->GetComponentInParent<IKitPlayer>()) {
-    player->ApplyDamage(damage, transform(), false);
+    player->ApplyDamage(damage, transform(), false);  // the player's pain shows on its own screen
     return;
   }
+  if (fx) fx->ImpactEffects(hit, dir);
   if (const NPCBrain* other = struck->GetComponentInParent<NPCBrain>())
     if (!brain_->IsHostileTo(*other)) return;  // no friendly fire
   if (IDamageable* d = struck->GetComponentInParent<IDamageable>())
@@ -153,6 +162,7 @@ void NPCAttack::Visit(Archive& a) {
   a("muzzle", muzzle);
   a("muzzleFlash", muzzleFlash);
   a("gunSound", gunSound);
+  a("showEffects", showEffects);
 }
 
 }  // namespace fw

@@ -11,7 +11,10 @@
 // that takes damage through IDamageable (isPlayer, isExplosion and isHeadshot false),
 // except an NPC of its own faction (no friendly fire). A melee strike on the player
 // passes isMelee true. Each shot plays the gun sound, shows the muzzle flash for
-// `flashTime` and is heard by the NPCs around (NPCBrain::HearNoise).
+// `flashTime` and is heard by the NPCs around (NPCBrain::HearNoise). With
+// `showEffects` and the scene's WeaponEffects, each shot also draws a tracer from the
+// muzzle to where the ray ends, an impact where it strikes anything but the player,
+// and, for a soldier without a muzzle flash object of its own, the pooled flash.
 //
 //   {"type": "NPCAttack", "fields": {"damage": 6, "muzzleFlash": "Pelvis/.../Gun/Flash"}}
 #include <glm/vec3.hpp>
@@ -48,6 +51,7 @@ class NPCAttack : public Behaviour {
   Ref<GameObject> muzzle;       // where shots start (the eyes when unset)
   Ref<GameObject> muzzleFlash;  // shown for a moment at each shot
   Ref<AudioSource> gunSound;
+  bool showEffects = true;
 
   float HitChance(float distance, float targetSpeed) const;
   // Hides the muzzle flash for good (death); the attack itself is disabled separately.

@@ -4,12 +4,14 @@
 // Each frame it looks for the nearest hostile it can see, runs the state rule (Next)
 // and acts: hunts through its NavAgent, stops and faces its target in range, searches
 // where the target was last seen, goes to noises, patrols its waypoints, follows the
-// player. It takes its place in the scene's NPC registry when it first runs (Start,
-// once the whole scene exists) and leaves the registry, and the spawner that
-// made it, when destroyed; it knows its faction (1 is the player's side, any other is
-// hostile to it) and, when `followOnUse`, follows the player on the player's use
-// command (CommandNPC) and walks where the player orders (MoveTo) through its
-// NavAgent.
+// player. Hit while fighting, it runs for cover (FindCover: a spot behind a nearby
+// static collider or at a cover point that its target cannot see), stays there for
+// `coverTime` while the spot hides it, then hunts or attacks again. It takes its
+// place in the scene's NPC registry when it first runs (Start, once the whole scene
+// exists) and leaves the registry, and the spawner that made it, when destroyed; it
+// knows its faction (1 is the player's side, any other is hostile to it) and, when
+// `followOnUse`, follows the player on the player's use command (CommandNPC) and
+// walks where the player orders (MoveTo) through its NavAgent.
 //
 //   {"type": "NPCBrain", "fields": {"faction": 1, "followOnUse": true}}
 //
@@ -36,8 +38,9 @@ class NPCBrain : public Behaviour, public IAimTarget {
   static constexpr int kPlayerFaction = 1;
 
   // What the NPC is doing. Alerted: going to look at a noise or a hit from an unseen
-  // attacker; Search: going to where the target was last seen, for `searchTime`.
-  enum class State { Idle = 0, Patrol = 1, Alerted = 2, Hunt = 3, Attack = 4, Search = 5, Follow = 6 };
+  // attacker; Search: going to where the target was last seen, for `searchTime`;
+  // TakeCover: going to, or waiting at, a spot its target cannot see.
+  enum class State { Idle = 0, Patrol = 1, Alerted = 2, Hunt = 3, Attack = 4, Search = 5, Follow = 6, TakeCover = 7 };
 
   // What one frame found, for the state rule.
   struct Percept {
@@ -49,11 +52,21 @@ class NPCBrain : public Behaviour, public IAimTarget {
     float searchTime = 5;
     bool followPlayer = false;
     bool hasWaypoints = false;
+    bool underFire = false;     // hit just now, whoever shot
+    bool coverFound = false;    // a spot hidden from the target is held (or was just found)
+    bool reachedCover = false;  // ... and the NPC stands on it
+    bool coverHides = true;     // ... and it still hides the NPC from its target
+    float coverFor = 0;         // seconds since it went for the spot
+    float inCoverFor = 0;       // seconds since it reached the spot (0 before)
+    float coverTime = 4;
   };
-  // The state rule: a hostile in sight is hunted and, in range, attacked; a noise or a
+  // The state rule: hit while fighting (or with the target in sight) with a cover spot
+  // found, it takes cover and keeps to it until it has waited `coverTime` there, the
+  // spot stops hiding it, or the way there takes `coverTime` (then the rules below
+  // pick up again). A hostile in sight is hunted and, in range, attacked; a noise or a
   // hit from an unseen attacker alerts; losing sight searches where it was last seen,
-  // and an alert looks, until `searchTime` passes; allies following the player follow when they see no
-  // enemy; otherwise patrol with waypoints, else idle.
+  // and an alert looks, until `searchTime` passes; allies following the player follow
+  // when they see no enemy; otherwise patrol with waypoints, else idle.
   static State Next(State current, const Percept& p);
 
   int faction = 2;
@@ -86,9 +99,31 @@ class NPCBrain : public Behaviour, public IAimTarget {
   std::vector<Ref<GameObject>> waypoints;
   State state = State::Idle;
 
+  // Cover: whether it runs for cover when hit while fighting; the scene's cover points
+  // (empty objects where a soldier is hidden from one side); how far it looks for a
+  // spot; which colliders can shelter it (static ones only: no rigid body, or a
+  // kinematic one); how high above the spot's ground the line from the target must be
+  // blocked; seconds it waits in cover; seconds before it takes cover again.
+  bool takeCover = true;
+  std::vector<Ref<GameObject>> coverPoints;
+  float coverRadius = 12.0f;
+  LayerMask coverMask = LayerMask::Of(0);
+  float coverHeight = 1.0f;
+  float coverTime = 4.0f;
+  float coverCooldown = 6.0f;
+
   // A noise (shot, explosion) at `point`: every live brain within its hearing range
-  // of it is alerted and goes to look.
-  static void HearNoise(const glm::vec3& point);
+  // times `loudness` of it is alerted and goes to look (a gun is 1, a blast louder).
+  static void HearNoise(const glm::vec3& point, float loudness = 1.0f);
+  // The nearest spot within `coverRadius` that the eyes at `threatEye` cannot see
+  // (`coverHeight` above it, and 0.3 m to either side, is behind something in
+  // `coverMask`): behind a static collider on the side away from the threat, or a
+  // cover point; on walkable ground when the scene has a navigation grid. False when
+  // none. A search costs a sphere overlap and up to three rays per candidate (at most
+  // 24 colliders), so the brain runs one only when hit.
+  bool FindCover(const glm::vec3& threatEye, glm::vec3* spot) const;
+  // Whether `coverHeight` above `spot` is hidden from `threatEye`.
+  bool Hides(const glm::vec3& threatEye, const glm::vec3& spot) const;
   // Whether this NPC sees `other` now: within sightRange, inside the cone and with the
   // first thing on the line from its eyes to `otherEyeHeight` above `other` belonging
   // to `other` (or nothing at all).
@@ -135,6 +170,12 @@ class NPCBrain : public Behaviour, public IAimTarget {
   glm::vec3 noiseAt_{0.0f};
   size_t waypoint_ = 0;
   float repathAt_ = 0.0f;
+  // Cover: the spot held, when it went for it and reached it, when it may search again.
+  bool hasCover_ = false;
+  glm::vec3 coverSpot_{0.0f};
+  float coverSince_ = 0.0f;
+  float coverReachedAt_ = -1.0f;
+  float coverReadyAt_ = 0.0f;
 };
 
 }  // namespace fw

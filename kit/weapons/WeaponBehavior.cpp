@@ -23,6 +23,7 @@
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
 #include "kit/movement/MovementController.h"
+#include "kit/npc/NPCBrain.h"
 #include "kit/weapons/WeaponInventory.h"
 
 namespace fw {
@@ -214,6 +215,7 @@ void WeaponBehavior::Shoot() {
   Transform* aim = inventory_->aimTransform();
   const glm::vec3 origin = aim ? aim->position() : transform()->position();
   const glm::quat rot = aim ? aim->rotation() : transform()->rotation();
+  NPCBrain::HearNoise(origin, noiseLoudness);
   if (data->isLauncher) {
     if (IProjectileLauncher* launcher = inventory_->launcher())
       launcher->Launch(*data, origin, rot * glm::vec3(0, 0, 1),
@@ -304,6 +306,7 @@ void WeaponBehavior::PlaySound(const std::shared_ptr<AudioClip>& clip) {
 void WeaponBehavior::Visit(Archive& a) {
   a("data", data);
   a("hitMask", hitMask);
+  a("noiseLoudness", noiseLoudness);
   a("haveWeapon", haveWeapon);  // true: owned whatever the data says (test scenes)
 }
 

@@ -10,7 +10,8 @@
 // or crouched and widens while moving; what a ray hits is damaged through the first
 // IDamageable above its collider (then the player's UpdateHitTime()), a rigid body
 // gets a push, and the weapon effects get the impact. Each shot kicks the mouse look
-// (recoilX/recoilY), which recovers while the trigger rests.
+// (recoilX/recoilY), which recovers while the trigger rests, and is a noise the NPCs
+// around hear (NPCBrain::HearNoise, `noiseLoudness`).
 //
 // Timing (game time): shots at most every `fireRate` seconds from `shootStartTime`;
 // a reload takes `reloadTime` from `reloadStartTime`, then moves
@@ -36,6 +37,9 @@ class WeaponBehavior : public Behaviour {
   std::shared_ptr<WeaponData> data;
   // What a shot's ray sees: the world (0) and NPC parts (13) unless the scene says.
   LayerMask hitMask = LayerMask::Of(0) | LayerMask::Of(13) | LayerMask::Of(9);
+  // How far NPCs hear a shot, in multiples of their hearing range (0: silent; melee
+  // swings are never heard).
+  float noiseLoudness = 1.0f;
 
   // State, from the data at Awake; the game and the other kit parts read these.
   int weaponNumber = 0;

@@ -20,6 +20,8 @@
 #include "kit/explosives/Mine.h"
 #include "kit/explosives/Missile.h"
 #include "kit/explosives/ProjectileLauncher.h"
+#include "kit/npc/NPCBrain.h"
+#include "kit/npc/NPCRegistry.h"
 #include "kit/range/RangeShooter.h"
 #include "kit/weapons/WeaponData.h"
 #include "tests/kit/NullKitPlayer.h"
@@ -144,6 +146,23 @@ TEST_F(ExplosionTest, ThePlayerIsHitWithoutAttackerAndAnNpcOnceForAllItsZones) {
   ASSERT_EQ(npc->hits.size(), 1u) << "one hit for the NPC, however many zones were in the blast";
   EXPECT_TRUE(npc->hits[0].isPlayer);
   for (auto* z : zones) EXPECT_TRUE(z->hits.empty());
+}
+
+TEST_F(ExplosionTest, NpcsHearABlastFartherThanAShot) {
+  if (!NPCRegistry::Find()) GameObject::Create(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
+  auto npc = [&](const char* name, float dx) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->set_position(kCentre + glm::vec3(dx, -1, 0));
+    g->transform()->set_rotation(Transform::FromEuler({0, 90, 0}));  // its back to the blast
+    return g->AddComponent<NPCBrain>();
+  };
+  NPCBrain* near = npc("Near", 40);  // hearing range 25 m; a blast carries twice as far
+  NPCBrain* far = npc("Far", 60);
+  Frames(1);
+  Explosion::Detonate(Blast(), kCentre, Explosion::Source());
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(near->state), static_cast<int>(NPCBrain::State::Alerted));
+  EXPECT_EQ(static_cast<int>(far->state), static_cast<int>(NPCBrain::State::Idle));
 }
 
 TEST_F(ExplosionTest, RigidBodiesArePushedAwayUnlessSheltered) {

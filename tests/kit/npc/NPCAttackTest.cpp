@@ -1,6 +1,7 @@
 // NPCAttack: reaction time and bursts in simulated time, the hit chance by distance and
 // target speed, melee at close range, damage to the player through IKitPlayer, no
-// friendly fire, and a muzzle flash that shows per shot until disabled.
+// friendly fire, a muzzle flash that shows per shot until disabled, and tracers,
+// impacts and a pooled flash through the scene's weapon effects.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "kit/effects/ObjectPool.h"
+#include "kit/effects/PoolItem.h"
+#include "kit/effects/WeaponEffects.h"
 #include "kit/IDamageable.h"
 #include "kit/npc/NPCAttack.h"
 #include "kit/npc/NPCBrain.h"
@@ -157,6 +162,58 @@ TEST_F(NPCAttackTest, NoFriendlyFireAndAFlashPerShotUntilDisabled) {
     EXPECT_FALSE(attack->flashShown());
   }
   EXPECT_GT(attack->shotsFired(), before);
+}
+
+TEST_F(NPCAttackTest, TracersImpactsAndAPooledFlashThroughTheSceneEffects) {
+  GameObject::Create("Pool")->AddComponent<ObjectPool>();
+  auto prefab = [](const char* name) {
+    GameObject* p = GameObject::Create(name);
+    p->AddComponent<PoolItem>()->lifetime = 5.0f;  // out for the whole test
+    p->SetActive(false);
+    return p;
+  };
+  auto* fx = GameObject::Create("Effects")->AddComponent<WeaponEffects>();
+  fx->tracer = prefab("Tracer");
+  fx->defaultImpact = prefab("Impact");
+  fx->muzzleFlash = prefab("Pooled Flash");
+  GameObject* wall = GameObject::Create("Wall");  // behind the player, where misses land
+  wall->transform()->set_position({0, 2, 14});
+  auto* box = wall->AddComponent<BoxCollider>();
+  box->size = {30, 4, 0.5f};
+  box->set_enabled(false);  // a new size takes effect when the collider is enabled again
+  box->set_enabled(true);
+  GameObject* muzzle = GameObject::Create("Muzzle", brain->transform());
+  muzzle->transform()->localPosition = {0, 1.5f, 0.4f};
+  attack->muzzle = muzzle;
+  attack->muzzleFlash = nullptr;  // no flash of its own: the pool's is used
+  ObjectPool* pool = ObjectPool::Instance.Get();
+
+  RunTo(0.55f);  // one shot, aimed true: it reaches the player
+  ASSERT_EQ(attack->shotsFired(), 1);
+  ASSERT_EQ(player->hits.size(), 1u);
+  EXPECT_EQ(pool->CountOut(fx->tracer.Get()), 1);
+  EXPECT_EQ(pool->CountOut(fx->muzzleFlash.Get()), 1);
+  EXPECT_EQ(pool->CountOut(fx->defaultImpact.Get()), 0);  // none on the player
+  // The tracer runs from the muzzle to the player's capsule.
+  float length = 0;
+  for (Transform* t : pool->transform()->children())
+    if (auto* item = t->gameObject()->GetComponent<PoolItem>(); item && !item->parked() && t->localScale.z > 1)
+      length = t->localScale.z;  // only the tracer is stretched along the shot
+  const float toPlayer = 10.0f - 0.4f - 0.5f;  // muzzle to the capsule's front (radius 0.5)
+  EXPECT_NEAR(length, toPlayer, 0.3f);
+
+  attack->accuracy = 0;  // every further shot passes beside the player into the wall
+  attack->minAccuracy = 0;
+  RunTo(0.68f);
+  ASSERT_EQ(attack->shotsFired(), 2);
+  EXPECT_EQ(player->hits.size(), 1u);
+  EXPECT_EQ(pool->CountOut(fx->tracer.Get()), 2);
+  EXPECT_EQ(pool->CountOut(fx->defaultImpact.Get()), 1);
+
+  attack->showEffects = false;
+  RunTo(0.78f);
+  ASSERT_EQ(attack->shotsFired(), 3);
+  EXPECT_EQ(pool->CountOut(fx->tracer.Get()), 2);
 }
 
 }  // namespace

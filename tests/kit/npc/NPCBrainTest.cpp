@@ -1,6 +1,8 @@
 // NPCBrain: the state rule as a table, and sight in a small world: the player in the
 // cone and range is hunted or attacked, a wall or its back hides the player, the
 // player behind it is reported for backstabs, and enemies and allies engage each other.
+// Cover: the take-cover rules as a table, the cover search over colliders and cover
+// points, and a soldier under fire that runs behind a crate and comes out again.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -8,6 +10,10 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavService.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
 
@@ -58,6 +64,51 @@ TEST(NPCBrainRuleTest, TransitionTable) {
     p.searchTime = 5;
     p.followPlayer = c.follow;
     p.hasWaypoints = c.waypoints;
+    EXPECT_EQ(static_cast<int>(NPCBrain::Next(c.from, p)), static_cast<int>(c.to));
+  }
+}
+
+TEST(NPCBrainRuleTest, TakeCoverTable) {
+  struct Case {
+    const char* what;
+    S from;
+    bool sees, underFire, found, reached, hides;
+    float coverFor, inCoverFor;
+    S to;
+  };
+  const Case cases[] = {
+      {"attacking, hit, a spot found: takes cover", S::Attack, true, true, true, false, true, 0, 0, S::TakeCover},
+      {"hunting out of sight, hit: takes cover", S::Hunt, false, true, true, false, true, 0, 0, S::TakeCover},
+      {"attacking, hit, no spot: fights on", S::Attack, true, true, false, false, true, 0, 0, S::Attack},
+      {"patrol hit by an unseen attacker: alerted, not cover", S::Patrol, false, true, true, false, true, 0, 0,
+       S::Alerted},
+      {"on the way, target in sight: keeps going", S::TakeCover, true, false, true, false, true, 1, 0,
+       S::TakeCover},
+      {"the way takes too long: fights again", S::TakeCover, true, false, true, false, true, 4, 0, S::Attack},
+      {"waiting in cover", S::TakeCover, true, false, true, true, true, 3, 2, S::TakeCover},
+      {"waited long enough, target in sight: attacks", S::TakeCover, true, false, true, true, true, 6, 4,
+       S::Attack},
+      {"waited long enough, target gone: searches", S::TakeCover, false, false, true, true, true, 6, 4,
+       S::Search},
+      {"the spot is seen now: attacks", S::TakeCover, true, false, true, true, false, 3, 1, S::Attack},
+      {"the spot is lost: searches", S::TakeCover, false, false, false, false, true, 1, 0, S::Search},
+      {"hit again the frame it leaves: fights", S::TakeCover, true, true, true, true, true, 6, 4, S::Attack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NPCBrain::Percept p;
+    p.seesTarget = c.sees;
+    p.inAttackRange = c.sees;
+    p.underFire = c.underFire;
+    p.damaged = c.underFire && !c.sees;
+    p.lostFor = c.sees ? 0 : 0.1f;
+    p.coverFound = c.found;
+    p.reachedCover = c.reached;
+    p.coverHides = c.hides;
+    p.coverFor = c.coverFor;
+    p.inCoverFor = c.inCoverFor;
+    p.coverTime = 4;
+    p.hasWaypoints = true;
     EXPECT_EQ(static_cast<int>(NPCBrain::Next(c.from, p)), static_cast<int>(c.to));
   }
 }
@@ -131,6 +182,30 @@ TEST_F(NPCBrainSightTest, SeesThePlayerOnlyInItsConeRangeAndLine) {
   }
 }
 
+TEST_F(NPCBrainSightTest, NoisesAreHeardWithinHearingRangeTimesLoudness) {
+  struct Case {
+    const char* what;
+    float distance, loudness;
+    bool heard;
+  };
+  // Hearing range 25 m; the noise comes from behind its back.
+  const Case cases[] = {
+      {"a gun at 20 m", 20, 1, true},     {"a gun at 30 m", 30, 1, false}, {"a blast at 45 m", 45, 2, true},
+      {"a blast at 55 m", 55, 2, false}, {"a silent weapon at 2 m", 2, 0, false},
+  };
+  player->transform()->set_position({0, 0, -200});  // out of sight and hearing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NPCBrain* b = Npc({0, 0, 0}, 0, 2);
+    engine.Step(kFrame);
+    NPCBrain::HearNoise({0, 1, -c.distance}, c.loudness);
+    engine.Step(kFrame);
+    EXPECT_EQ(b->state == S::Alerted, c.heard);
+    Object::Destroy(b->gameObject());
+    engine.Step(kFrame);
+  }
+}
+
 TEST_F(NPCBrainSightTest, EnemiesAndAlliesEngageAndTheAllyIgnoresThePlayer) {
   player->transform()->set_position({3, 0, 6});  // nearer the enemy, off the line between them
   NPCBrain* enemy = Npc({0, 0, 10}, 180, 2);
@@ -149,6 +224,108 @@ TEST_F(NPCBrainSightTest, EnemiesAndAlliesEngageAndTheAllyIgnoresThePlayer) {
   ally->LeaveRegistry();  // the ally dies: the enemy stops seeing a target
   engine.Step(kFrame);
   EXPECT_EQ(static_cast<int>(enemy->state), static_cast<int>(S::Search));
+}
+
+// A box collider, static unless `rolls` (then a dynamic body).
+GameObject* Box(const char* name, glm::vec3 at, glm::vec3 size, bool rolls = false) {
+  GameObject* g = GameObject::Create(name);
+  g->transform()->set_position(at);
+  auto* box = g->AddComponent<BoxCollider>();
+  box->size = size;
+  if (rolls) g->AddComponent<Rigidbody>();
+  box->set_enabled(false);  // a new size takes effect when the collider is enabled again
+  box->set_enabled(true);
+  return g;
+}
+
+TEST_F(NPCBrainSightTest, CoverSearchFindsHiddenSpotsOnly) {
+  enum Crate { kNone, kBeside, kRolling, kLow, kFarBehind };
+  struct Case {
+    const char* what;
+    Crate crate;
+    bool wall, point;  // a wall 10 m ahead (beyond the search); a cover point 5 m ahead
+    bool found, atPoint;
+  };
+  const Case cases[] = {
+      {"open ground", kNone, false, false, false, false},
+      {"a crate beside it", kBeside, false, false, true, false},
+      {"a crate that rolls", kRolling, false, false, false, false},
+      {"a crate too low to hide behind", kLow, false, false, false, false},
+      {"a crate beyond the search", kFarBehind, false, false, false, false},
+      {"a cover point behind a wall", kNone, true, true, true, true},
+      {"a cover point in the open", kNone, false, true, false, false},
+  };
+  const glm::vec3 threatEye{0, 1.6f, 15};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<GameObject*> made;
+    made.push_back(Box("Floor", {0, -0.5f, 0}, {60, 1, 60}));
+    if (c.crate == kBeside || c.crate == kRolling) made.push_back(Box("Crate", {3, 0.7f, 0}, {1, 1.4f, 1}, c.crate == kRolling));
+    if (c.crate == kLow) made.push_back(Box("Crate", {3, 0.3f, 0}, {1, 0.6f, 1}));
+    if (c.crate == kFarBehind) made.push_back(Box("Crate", {0, 0.7f, -9}, {1, 1.4f, 1}));
+    if (c.wall) made.push_back(Box("Wall", {0, 1.5f, 10}, {10, 3, 0.4f}));
+    NPCBrain* b = Npc({0, 0, 0}, 0, 2);
+    b->coverRadius = 6;
+    GameObject* point = nullptr;
+    if (c.point) {
+      point = GameObject::Create("CoverPoint");
+      point->transform()->set_position({0, 0, 5});
+      b->coverPoints.push_back(point);
+      made.push_back(point);
+    }
+    engine.Step(kFrame);
+    glm::vec3 spot{-99.0f};
+    EXPECT_EQ(b->FindCover(threatEye, &spot), c.found);
+    if (c.found) {
+      EXPECT_TRUE(b->Hides(threatEye, spot));
+      EXPECT_LE(glm::distance(spot, b->transform()->position()), b->coverRadius * 1.5f);
+      EXPECT_NEAR(spot.y, 0.0f, 1e-3f);
+      if (c.atPoint) {
+        EXPECT_LT(glm::distance(spot, point->transform()->position()), 1e-3f);
+      }
+    }
+    made.push_back(b->gameObject());
+    for (GameObject* g : made) Object::Destroy(g);
+    engine.Step(kFrame);
+  }
+}
+
+TEST_F(NPCBrainSightTest, UnderFireItHidesBehindACrateThenFightsAgain) {
+  std::vector<NavShape> shapes;
+  auto box = [&](const char* name, glm::vec3 at, glm::vec3 size, bool ground) {
+    Box(name, at, size);
+    shapes.push_back(NavShape::Box(at, size * 0.5f, ground));
+  };
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40}, true);
+  box("Crate", {3, 0.7f, 0}, {1.5f, 1.4f, 1.5f}, false);
+  engine.Service<NavService>().Bake(shapes);
+  player->transform()->set_position({0, 0, 15});
+  NPCBrain* b = Npc({0, 0, 0}, 0, 2);
+  b->agent = b->gameObject()->AddComponent<NavAgent>();
+  b->coverTime = 3;
+  engine.Step(kFrame);
+  engine.Step(kFrame);
+  ASSERT_EQ(static_cast<int>(b->state), static_cast<int>(S::Attack));
+  const glm::vec3 eye = player->transform()->position() + glm::vec3(0, b->targetEyeHeight, 0);
+  ASSERT_FALSE(b->Hides(eye, b->transform()->position()));
+
+  b->attackedTime = Time::time();  // shot by the player
+  engine.Step(kFrame);
+  EXPECT_EQ(static_cast<int>(b->state), static_cast<int>(S::TakeCover));
+  // In cover within a few seconds: the player's line to it is blocked.
+  bool hidden = false;
+  for (int i = 0; i < 60 * 4 && !hidden; ++i) {
+    engine.Step(kFrame);
+    hidden = b->Hides(eye, b->transform()->position()) && !b->agent->velocity().x && !b->agent->velocity().z;
+  }
+  EXPECT_TRUE(hidden) << "behind the crate and standing within 4 s";
+  EXPECT_EQ(static_cast<int>(b->state), static_cast<int>(S::TakeCover));
+  // It waits out its cover time, then fights again; a hit straight after does not send it back.
+  for (int i = 0; i < 60 * 3 + 30 && b->state == S::TakeCover; ++i) engine.Step(kFrame);
+  EXPECT_NE(static_cast<int>(b->state), static_cast<int>(S::TakeCover));
+  b->attackedTime = Time::time();
+  engine.Step(kFrame);
+  EXPECT_NE(static_cast<int>(b->state), static_cast<int>(S::TakeCover));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/SphereCollider.h"
+#include "kit/npc/NPCBrain.h"
+#include "kit/npc/NPCRegistry.h"
 #include "tests/kit/KitFixture.h"
 
 namespace fw::test {
@@ -146,6 +148,26 @@ TEST_F(WeaponBehaviorTest, AHitOnAZonePassesTheDamageAndCallsUpdateHitTimeOnce) 
   EXPECT_EQ(damage->hits.size(), 1u);
   EXPECT_EQ(player->hitTimes, 1);
   EXPECT_EQ(w->shotsFired, 2);
+}
+
+TEST_F(WeaponBehaviorTest, NpcsWithinHearingGoToLookAtAShot) {
+  Make(NPCRegistry::kObjectName, {0, 0, 0})->AddComponent<NPCRegistry>();
+  auto npc = [&](const char* name, float z) {
+    GameObject* g = Make(name, {0, 0, z});
+    g->transform()->set_rotation(Transform::FromEuler({0, 180, 0}));  // its back to the player
+    return g->AddComponent<NPCBrain>();
+  };
+  NPCBrain* near = npc("Near", -20);  // hearing range 25 m
+  NPCBrain* far = npc("Far", -40);
+  WeaponBehavior* w = Ready(Gun(1, FireMode::Semi));
+  w->noiseLoudness = 0;  // a silent weapon first
+  Presses(1, 0.15f);
+  EXPECT_EQ(static_cast<int>(near->state), static_cast<int>(NPCBrain::State::Idle));
+  w->noiseLoudness = 1;
+  Presses(1, 0.15f);
+  EXPECT_EQ(w->shotsFired, 2);
+  EXPECT_EQ(static_cast<int>(near->state), static_cast<int>(NPCBrain::State::Alerted));
+  EXPECT_EQ(static_cast<int>(far->state), static_cast<int>(NPCBrain::State::Idle));
 }
 
 TEST_F(WeaponBehaviorTest, ALooseBodyGetsAPushAndNoHitTime) {
