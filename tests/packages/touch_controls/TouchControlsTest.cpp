@@ -213,7 +213,7 @@ const char* const kProgramNames[] = {
     "Bullet Time", "Toggle Deadzone Aiming", "Help", "Main Menu", "Pause", "Select Next Weapon",
     "Select Previous Weapon", "Select Next Grenade", "Select Weapon 1", "Select Weapon 2", "Select Weapon 3",
     "Select Weapon 4", "Select Weapon 5", "Select Weapon 6", "Select Weapon 7", "Select Weapon 8", "Select Weapon 9",
-    "Select Weapon 0", "Horizontal", "Vertical",
+    "Select Weapon 0", "Health Injection", "Horizontal", "Vertical",
 };
 
 TEST(TouchControlsBindings, ShippedFileBindsEveryProgramName) {
