@@ -369,6 +369,8 @@ TEST(ShippedAnimationTest, ControllersRunTheirStatesOnTheirPrefabs) {
         {nullptr, nullptr, 0, 0.2f, "Idle"}, {"Reload", nullptr, 0, 1.4f, "Reload"}, {nullptr, nullptr, 0, 0.2f, "Idle"},
         {"Lower", nullptr, 0, 2.0f, "Lower"}, {"Raise", nullptr, 0, 0.05f, "Raise"}}},
       {"prefabs/anim/InjectorRig.json", {{nullptr, nullptr, 0, 1.1f, "Use"}, {nullptr, nullptr, 0, 0.2f, "Done"}}},
+      {"prefabs/anim/RocketLauncherRig.json",
+       {{nullptr, nullptr, 0, 0.2f, "Idle"}, {"Reload", nullptr, 0, 2.6f, "Reload"}, {nullptr, nullptr, 0, 0.3f, "Idle"}}},
       {"prefabs/npc/EnemySoldier.json",
        {{nullptr, nullptr, 0, 0.3f, "Idle"}, {"Reload", nullptr, 0, 0.1f, "Reload"}, {nullptr, nullptr, 0, 1.3f, "Idle"},
         {"Hit", nullptr, 0, 0.1f, "Hit"}, {nullptr, nullptr, 0, 0.3f, "Idle"}}},
@@ -427,7 +429,7 @@ TEST(ShippedAnimationTest, ControllersRunTheirStatesOnTheirPrefabs) {
   for (const auto& e : std::filesystem::directory_iterator(Assets::FullPath("data/anim/clips")))
     clipFiles.insert(e.path().filename().string());
   EXPECT_EQ(clipsUsed, clipFiles);
-  EXPECT_EQ(clipFiles.size(), 13u);
+  EXPECT_EQ(clipFiles.size(), 14u);
 }
 
 }  // namespace
