@@ -353,7 +353,11 @@ TEST_F(SoundManagerTest, MusicKeepsPlayingAcrossSceneLoadsUntilTheNextMusicCall)
   EXPECT_EQ(Sounds(), (Events{"Play:MainMenu", "Stop:MainMenu", "Play:Gameplay"}));
   Seconds(10.0f);  // longer than the 8-second bed: it loops
   EXPECT_TRUE(sound._audioSourceMusic->isPlaying());
-  EXPECT_EQ(Sounds().size(), 3u);
+  // The mission's soldiers shoot by now; only the music's events are counted.
+  std::vector<std::string> music;
+  for (const std::string& e : Sounds())
+    if (fw::SoundSynth::IsMusic(e.substr(e.find(':') + 1))) music.push_back(e);
+  EXPECT_EQ(music.size(), 3u);
 }
 
 TEST_F(SoundManagerTest, MethodsAreCallableByName) {
