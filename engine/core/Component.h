@@ -84,6 +84,16 @@ class Component : public Object {
   // Lists the component's fields once, for scene loading, Instantiate and debugging:
   //   void Visit(fw::Archive& a) override { Base::Visit(a); a("speed", speed); }
   virtual void Visit(Archive& /*archive*/) {}
+  // Scene files only: asked once the whole file has been read, before anything in it
+  // goes live (SceneLoader). A component that cannot run without some of its scene
+  // data names the first field that is missing or unusable, and what it needs there;
+  // the load then fails with the scene file, the object's path and that field
+  // (DataError, status 2). Objects made by code and prefab templates are not asked.
+  struct SceneFieldProblem {
+    std::string field;     // empty: nothing missing
+    std::string expected;  // what the field must hold ("a text label", "three spawners")
+  };
+  virtual SceneFieldProblem CheckSceneFields() const { return {}; }
   // Methods callable by name (SendMessage, Invoke) are offered by a static function
   // of the component type, found by TypeInfoOf<T>():
   //   static void RegisterMethods(fw::MethodTable& m) { m.Add("LoadMenu", &Splash::LoadMenu); }

@@ -302,7 +302,7 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
 }
 
 void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& file, const std::string& path,
-                        std::vector<GameObject*>* rootsOut) {
+                        std::vector<GameObject*>* rootsOut, bool checkSceneFields) {
   // Placed prefabs' JSON lives until the outermost build has read every field.
   struct DepthGuard {
     DepthGuard() { ++buildDepth_; }
@@ -322,6 +322,7 @@ void SceneLoader::Build(Scene& scene, const Json& objects, const std::string& fi
     p.component->Visit(a);
     a.CheckAllKeysUsed(p.typeName);
   }
+  if (checkSceneFields) CheckSceneFields(cx.pending, file);
   for (auto& g : cx.built) scene.Adopt(std::move(g));
   if (rootsOut) *rootsOut = resolver->roots;
 }
@@ -332,7 +333,22 @@ void SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects") throw DataError(file, "/" + it.key(), "only the key \"objects\"");
   if (!doc.contains("objects") || !doc["objects"].is_array()) throw DataError(file, "/objects", "an array of objects");
-  Build(scene, doc["objects"], file, "/objects", nullptr);
+  Build(scene, doc["objects"], file, "/objects", nullptr, true);
+}
+
+void SceneLoader::CheckSceneFields(const std::vector<PendingFields>& pending, const std::string& file) {
+  // A component's last field entry is the one nearest the scene (a placement's
+  // override comes after the prefab's own fields).
+  std::set<const Component*> asked;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    if (!asked.insert(it->component).second) continue;
+    Component::SceneFieldProblem problem = it->component->CheckSceneFields();
+    if (problem.field.empty()) continue;
+    const std::string at = it->file == file ? it->path + "/" + problem.field : it->path;
+    throw DataError(file, at,
+                    it->typeName + " on object \"" + it->component->gameObject()->Path() + "\" needs \"" +
+                        problem.field + "\": " + problem.expected);
+  }
 }
 
 GameObject* SceneLoader::BuildPrefab(Scene& scene, const Json& doc, const std::string& file) {

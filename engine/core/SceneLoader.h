@@ -22,7 +22,8 @@
 // the placed prefab goes by its placed name. Object references in fields are paths
 // from a root of the same file ("Canvas/Home/Play"), {"prefab": "prefabs/X.json"} for a
 // prefab, or null. The whole file is built and checked before anything is handed to
-// the scene; errors throw DataError.
+// the scene; errors throw DataError. A scene file's components are then asked what
+// they miss (Component::CheckSceneFields), still before anything goes live.
 //
 // Bounds (a clear error, before going deeper): files nested at most kMaxJsonDepth
 // JSON levels, objects nested at most kMaxObjectDepth deep, prefabs placed inside each other at most kMaxPrefabNesting deep, and at most
@@ -60,12 +61,17 @@ class SceneLoader {
  private:
   struct PendingFields;
   struct Context;
+  // `checkSceneFields`: a scene file, whose components' CheckSceneFields are asked
+  // once every field is read.
   static void Build(Scene& scene, const nlohmann::json& objects, const std::string& file, const std::string& path,
-                    std::vector<GameObject*>* rootsOut);
+                    std::vector<GameObject*>* rootsOut, bool checkSceneFields = false);
   static GameObject* BuildObject(const nlohmann::json& j, const std::string& file, const std::string& path,
                                  Context& cx, Transform* parent, const std::shared_ptr<ObjectResolver>& scope);
   static void BuildChildren(const nlohmann::json& kids, const std::string& file, const std::string& path, Context& cx,
                             GameObject* parent, const std::shared_ptr<ObjectResolver>& scope);
+  // Asks each component of a scene file what it misses; throws DataError naming the
+  // scene, the object and the field.
+  static void CheckSceneFields(const std::vector<PendingFields>& pending, const std::string& file);
   // A new component of `info`'s type appended to `on` (not awake; fields not read yet).
   static Component* CreateComponent(GameObject* on, const TypeInfo* info);
   static GameObject* PlacePrefab(const nlohmann::json& j, const std::string& file, const std::string& path,
