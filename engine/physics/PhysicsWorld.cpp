@@ -674,12 +674,20 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), rb), w.bodies.end());
   std::vector<Collider*> children;
   children.swap(n.children);
-  // Its colliders stay in the world as static ones while they are still enabled.
+  // Its colliders stay in the world as static ones while they are still enabled. One
+  // that goes with the body (its object destroyed, the body disabled first) leaves
+  // the world here, so its contacts end now: its own OnDisable finds it unregistered.
+  std::vector<Impl::Pair> gone;
   for (Collider* c : children) {
     ColliderNative& cn = c->native();
     cn.role = ColliderRole::None;
     cn.body = nullptr;
-    if (c->isActiveAndEnabled() && !c->IsPendingDestroy()) w.MakeStandalone(c, nullptr);
+    if (c->isActiveAndEnabled() && !c->IsPendingDestroy()) {
+      w.MakeStandalone(c, nullptr);
+    } else {
+      std::vector<Impl::Pair> pairs = w.TakePairsOf(c);
+      gone.insert(gone.end(), pairs.begin(), pairs.end());
+    }
   }
   std::vector<Collider*> riders;
   for (Collider* c : w.standalone)
@@ -691,6 +699,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   n.body->setCollisionShape(nullptr);
   n.compound.reset();
   n.body.reset();
+  for (const Impl::Pair& p : gone) w.Deliver(p, false);
 }
 
 int PhysicsWorld::AddJoint(Rigidbody* a, Rigidbody* b, const JointSpec& spec) {

@@ -150,5 +150,29 @@ TEST_F(TriggerTest, TriggerOnAChildOfABodyReportsToTheBodysObjectToo) {
   EXPECT_EQ(carrierLog->events, (std::vector<std::string>{"enter Zone"}));
 }
 
+TEST_F(TriggerTest, BodyDestroyedOnTheFloorEndsItsContactsWhateverItsComponentOrder) {
+  // The body before or after its collider on the object: disabling the body first
+  // takes the collider out of the world, and its floor contact must end with it.
+  for (bool bodyFirst : {true, false}) {
+    SCOPED_TRACE(bodyFirst ? "body first" : "collider first");
+    BoxCollider* floor = Floor();
+    auto* floorLog = floor->gameObject()->AddComponent<ContactLog>();
+    GameObject* crate = Make("Crate", {0, 0.6f, 0});
+    if (bodyFirst) crate->AddComponent<Rigidbody>();
+    auto* box = crate->AddComponent<BoxCollider>();
+    box->size = {0.5f, 0.5f, 0.5f};
+    box->set_enabled(false);
+    box->set_enabled(true);
+    if (!bodyFirst) crate->AddComponent<Rigidbody>();
+    Steps(60);
+    ASSERT_EQ(floorLog->events, (std::vector<std::string>{"hit Crate"}));
+    Object::Destroy(crate);
+    Steps(3);
+    EXPECT_EQ(floorLog->events, (std::vector<std::string>{"hit Crate", "left Crate"}));
+    Object::Destroy(floor->gameObject());
+    Steps(1);
+  }
+}
+
 }  // namespace
 }  // namespace fw::test
