@@ -19,8 +19,12 @@ FW_COMPONENT(BodyPartHitZone);
 Rigidbody* BodyPartHitZone::body() const { return GetComponent<Rigidbody>(); }
 
 IDamageable* BodyPartHitZone::Npc() const {
-  GameObject* parent = gameObject()->Parent();
-  return parent ? parent->GetComponentInParent<IDamageable>() : nullptr;
+  // Zones sit on bones under other zones' bones (the head under the chest): the hit
+  // goes past them to the NPC, or it would be multiplied again and lose its headshot.
+  for (GameObject* g = gameObject()->Parent(); g; g = g->Parent())
+    for (IDamageable* d : g->GetComponents<IDamageable>())
+      if (!dynamic_cast<BodyPartHitZone*>(d)) return d;
+  return nullptr;
 }
 
 void BodyPartHitZone::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos, Transform* attacker,

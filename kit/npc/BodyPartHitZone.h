@@ -1,7 +1,8 @@
 #pragma once
 // BodyPartHitZone: one body part of an NPC (head, chest, a limb) that weapons hit. It
 // takes the hit as an IDamageable and passes it to the NPC's own damage component (the
-// nearest IDamageable above it), with the zone's rigid body and push:
+// nearest IDamageable above it that is not a zone: zones of bones under other bones
+// skip those), with the zone's rigid body and push:
 //
 //   hit by the player     damage × multiplier, isPlayer true, explosion as received,
 //                         isHeadshot true exactly when the zone has a headshotSound
@@ -46,7 +47,8 @@ class BodyPartHitZone : public Behaviour, public IDamageable {
   void Visit(Archive& a) override;
 
  private:
-  // The NPC's damage component: the first IDamageable above this object.
+  // The NPC's damage component: the first IDamageable above this object that is not
+  // another zone.
   IDamageable* Npc() const;
   bool headshotPlayed_ = false;
 };

@@ -166,6 +166,18 @@ TEST_F(BodyPartHitZoneTest, FatalPlayerHeadshotPlaysOnceAndStartsBulletTime) {
   }
 }
 
+TEST_F(BodyPartHitZoneTest, ZoneUnderAnotherZonePassesTheHitStraightToTheNpc) {
+  // A soldier's head bone sits under its chest bone: the head's hit must reach the NPC
+  // once, multiplied once, with its headshot, not through the chest's zone.
+  Npc npc = MakeNpc({0, 0, 0});
+  npc.head->transform()->SetParent(npc.arm->transform(), false);
+  npc.head->ApplyDamage(10, {0, 0, 1}, {0, 1.6f, -5}, player->transform(), true, false, false, nullptr, 0, false);
+  ASSERT_EQ(npc.damage->hits.size(), 1u);
+  EXPECT_FLOAT_EQ(npc.damage->hits[0].damage, 10 * npc.head->multiplier);
+  EXPECT_TRUE(npc.damage->hits[0].isHeadshot);
+  EXPECT_EQ(npc.damage->hits[0].body, npc.head->body());
+}
+
 TEST_F(BodyPartHitZoneTest, RefusedZonesNameTheFileAndPath) {
   struct Case {
     const char* rootComponents;
