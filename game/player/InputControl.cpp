@@ -10,6 +10,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Time.h"
 #include "game/core/UIManager.h"
+#include "game/player/FPSPlayer.h"
 #include "kit/IKitPlayer.h"
 #include "kit/weapons/WeaponBehavior.h"
 #include "kit/weapons/WeaponInventory.h"
@@ -32,10 +33,12 @@ glm::vec2 InputControl::ApplyDeadzone(glm::vec2 stick, float deadzone) {
 void InputControl::SetValueInjectHold(bool state) {
   if (!player_ || player_->HealthKitCount() <= 0) return;
   injectHold = state;
+  if (fps_) fps_->crosshairDisableOnly();
 }
 
 void InputControl::Start() {
   player_ = GetComponent<fw::IKitPlayer>();
+  fps_ = GetComponent<FPSPlayer>();
   weapons_ = GetComponentInChildren<fw::WeaponInventory>(true);
 }
 

@@ -17,7 +17,7 @@
 // drives it. While sprinting the scope overlay (UIManager::zoomImage) is hidden; when
 // not sprinting it is shown again if the player is zoomed with a weapon that has one.
 //
-// Without a player (the IKitPlayer of this object) or while the level restarts, only
+// Without a player (the IKitPlayer of this object: FPSPlayer in missions) or while the level restarts, only
 // fireHold is cleared and nothing else is read. Every field is recomputed each frame
 // except `injectHold`, which SetValueInjectHold sets and the weapon inventory clears,
 // and the pad's edge memory.
@@ -36,6 +36,7 @@ class IKitPlayer;
 class MethodTable;
 class WeaponInventory;
 }  // namespace fw
+class FPSPlayer;
 
 class InputControl : public fw::Behaviour, public fw::KitInput {
  public:
@@ -46,7 +47,8 @@ class InputControl : public fw::Behaviour, public fw::KitInput {
   bool xboxDpadLeftPress = false, xboxDpadRightPress = false, xboxDpadUpPress = false, xboxDpadDownPress = false;
 
   // Requests a health injection: with at least one health kit, sets injectHold to
-  // `state` and hides the crosshair; without one it does nothing. Also callable by
+  // `state` and hides the crosshair (FPSPlayer::crosshairDisableOnly); without one it
+  // does nothing. Also callable by
   // name ("SetValueInjectHold", a bool argument).
   void SetValueInjectHold(bool state);
   // input × |input| × the smoothed frame time × 60: a stick's small deflections turn
@@ -71,6 +73,7 @@ class InputControl : public fw::Behaviour, public fw::KitInput {
 
   glm::vec2 moveInput{0.0f}, lookInput{0.0f};
   bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
-  fw::IKitPlayer* player_ = nullptr;
+  fw::IKitPlayer* player_ = nullptr;  // the game's FPSPlayer in missions
+  FPSPlayer* fps_ = nullptr;           // for the crosshair; null under a stand-in player
   fw::WeaponInventory* weapons_ = nullptr;
 };
