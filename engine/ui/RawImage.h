@@ -4,6 +4,8 @@
 // in order of preference: a render target's colour texture set by code (a minimap
 // camera's picture, shown in the same frame it is drawn), a texture handle set by
 // code, or the picture at the asset path `texture`. With none it draws the colour.
+// With `round` only the ellipse inscribed in the rectangle is drawn (a round map), as
+// a fan of kRoundSegments triangles whose corners take the picture at their place.
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -18,6 +20,8 @@ class RawImage : public Graphic, public ICameraPicture {
  public:
   std::string texture;                     // asset path
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height
+  bool round = false;
+  static constexpr int kRoundSegments = 64;
   TextureHandle textureHandle;             // set by code; not saved
   RenderTargetHandle renderTarget;         // set by code; not saved
 

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "game/player/MinimapIcon.h"
 #include "game/player/MinimapObject.h"
+#include "packages/minimap_marker/MarkerMinimap.h"
 
 // After movement and weapons, so that icons follow this frame's poses.
 FW_COMPONENT(MinimapSystem, fw::ExecutionOrder::kCamera);
@@ -24,6 +25,12 @@ MinimapSystem* MinimapSystem::Instance() {
 
 void MinimapSystem::Awake() {
   if (!m_instance) m_instance = this;
+}
+
+void MinimapSystem::Start() {
+  if (!m_mapFocus) m_mapFocus = fw::GameObject::FindWithTag("Player");
+  if (auto* markers = GetComponentInChildren<fw::MarkerMinimap>(true))
+    if (!markers->center) markers->center = m_mapFocus;
 }
 
 void MinimapSystem::OnDestroy() {

@@ -20,6 +20,11 @@
 // that come and go (pickups, spawned soldiers) leave no icons behind. A steady frame
 // allocates nothing.
 //
+// The map is usually placed inside the HUD's prefab, which cannot name the scene's
+// player: without an m_mapFocus it takes the object tagged "Player" when it first
+// runs, and hands its focus to the marker map below it (MarkerMinimap, the NPC dots)
+// when that has no centre, so both turn with the same object.
+//
 // Scene fields: m_mapFocus (object), m_iconsRoot (RectTransform), m_iconPrefab
 // (template object or prefab carrying a MinimapIcon and an Image), m_maxIconDistance
 // (UI units, default 100), m_Scale (UI units per metre, default 1).
@@ -80,6 +85,7 @@ class MinimapSystem : public fw::Behaviour {
   size_t spareIconCount() const { return spareIcons_.size(); }
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Visit(fw::Archive& a) override;
 

@@ -8,7 +8,19 @@
 // After the kit's weapons (default order), before the cameras.
 FW_COMPONENT(RocketLauncher, fw::ExecutionOrder::kDefault + 10);
 
-void RocketLauncher::Start() { wfs = nextFireTime; }
+void RocketLauncher::Start() {
+  wfs = nextFireTime;
+  if (!rocketLauncherWeaponBehaviour) rocketLauncherWeaponBehaviour = GetComponent<fw::WeaponBehavior>();
+  if (!rocketLauncherAnim) rocketLauncherAnim = GetComponent<fw::Animator>();
+  if (!dustParticleSystem) dustParticleSystem = GetComponentInChildren<fw::ParticleSystem>(true);
+  if (!spawnPoint) spawnPoint = gameObject();
+  if (!fireButton)
+    for (fw::TouchButton* b : fw::GameObject::FindObjectsOfType<fw::TouchButton>(true))
+      if (b->buttonName == "Fire") {
+        fireButton = b;
+        break;
+      }
+}
 
 void RocketLauncher::Update() {
   fw::WeaponBehavior* weapon = rocketLauncherWeaponBehaviour.Get();

@@ -18,7 +18,11 @@
 //
 // Scene fields: fireButton (TouchButton), dustParticleSystem, missile (template or
 // prefab), spawnPoint (object), rocketLauncherWeaponBehaviour (the kit's
-// WeaponBehavior), rocketLauncherAnim (Animator), nextFireTime (seconds).
+// WeaponBehavior), rocketLauncherAnim (Animator), nextFireTime (seconds). Left unset,
+// they are found when it first runs, so that a component added to the kit's weapon
+// needs only its missile: the weapon, the animator and the particle system on its own
+// object (or below it), its own object as the spawn point, and the scene's on-screen
+// button that holds "Fire" (the HUD lives in another prefab).
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "kit/explosives/ProjectileLauncher.h"
 
+#include <utility>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Archive.h"
@@ -24,6 +26,9 @@ void ProjectileLauncher::Launch(const WeaponData& weapon, const glm::vec3& from,
   const glm::quat facing = WeaponEffects::LookRotation(dir);
   const Ref<GameObject>& prefab = weapon.isGrenade ? grenade : missile;
   if (!prefab) {
+    // Once per launcher: a slot left empty on purpose (a weapon whose own component
+    // launches its rounds) would otherwise write a line per shot.
+    if (std::exchange(warnedEmpty_[weapon.isGrenade ? 1 : 0], true)) return;
     Log::Warning("ProjectileLauncher: no " + std::string(weapon.isGrenade ? "grenade" : "missile") +
                  " prefab for weapon " + weapon.name);
     return;

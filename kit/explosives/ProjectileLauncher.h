@@ -5,7 +5,8 @@
 // at `throwSpeed`, lifted by `throwLift` m/s, its fuse lit); any other launcher fires a
 // copy of `missile` facing the aim. Both start `spawnAhead` metres in front of the aim
 // origin, so they clear the player's capsule, and count as the player's (the owner is
-// the blast's attacker).
+// the blast's attacker). An empty slot launches nothing (the weapon still counts the
+// shot), with one warning per launcher.
 //
 // Scene fields: grenade, missile (prefabs), throwSpeed, throwLift, spawnAhead.
 #include "engine/core/Component.h"
@@ -32,6 +33,7 @@ class ProjectileLauncher : public Behaviour, public IProjectileLauncher {
 
  private:
   Ref<GameObject> last_;
+  bool warnedEmpty_[2] = {false, false};  // missile, grenade
 };
 
 }  // namespace fw

@@ -33,7 +33,9 @@ glm::vec2 MarkerMinimap::MapPoint(const glm::vec3& world, bool* shown) const {
   if (auto* rt = GetComponent<ui::RectTransform>()) half = rt->sizeDelta * 0.5f;
   const float unitsPerMetre = range > 0.0f ? std::min(half.x, half.y) / range : 0.0f;
   const glm::vec2 p(right * unitsPerMetre, -ahead * unitsPerMetre);
-  if (shown) *shown = range > 0.0f && std::abs(p.x) <= half.x && std::abs(p.y) <= half.y;
+  if (shown)
+    *shown = range > 0.0f && (round ? right * right + ahead * ahead <= range * range
+                                    : std::abs(p.x) <= half.x && std::abs(p.y) <= half.y);
   return p;
 }
 
@@ -68,6 +70,7 @@ void MarkerMinimap::Visit(Archive& a) {
   a("range", range);
   a("dotSize", dotSize);
   a("rotateWithCenter", rotateWithCenter);
+  a("round", round);
   if (a.loading() && range <= 0.0f) {
     Json at;
     a.Sub(at, "range").Fail("a range above 0 metres");

@@ -7,7 +7,8 @@
 //
 // The element's RectTransform sizeDelta is the map's size in layout units (give it a
 // fixed size: anchorMin = anchorMax); `range` metres from the centre reach the nearer
-// edge. A marker further out on either axis is not shown. Dots are child elements
+// edge. A marker further out on either axis is not shown; with `round` (a round map)
+// one further than `range` metres from the centre is not shown. Dots are child elements
 // ("Dot 0", "Dot 1", …) with an Image in the marker's colour and alpha, made when more
 // markers are live than there are dots and hidden (scale 0) when unused, so a steady
 // frame makes nothing. Without a centre the map is centred on the world origin,
@@ -35,6 +36,7 @@ class MarkerMinimap : public Behaviour {
   float range = 40.0f;    // metres from the centre to the nearer edge
   float dotSize = 10.0f;  // layout units
   bool rotateWithCenter = true;
+  bool round = false;
 
   // Where a world point falls on the map, in layout units from the map's centre (x
   // right, y down); `shown` false when it is off the map.

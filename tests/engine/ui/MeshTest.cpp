@@ -134,6 +134,51 @@ TEST_F(MeshTest, TexturesComeFromTheRenderDevice) {
   RenderService::Get().SetDevice(nullptr);
 }
 
+TEST_F(MeshTest, RoundRawImageDrawsTheInscribedEllipse) {
+  NullRenderDevice device;
+  RenderService::Get().SetDevice(&device);
+  RenderTargetHandle picture = device.CreateRenderTarget(64, 64);
+  RawImage* raw = Element("Map", nullptr, {0, 0}, {400, 300}, {200, 100})->AddComponent<RawImage>();
+  raw->renderTarget = picture;
+  raw->uvRect = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half of the picture
+  const TextureHandle tex = device.RenderTargetTexture(picture);
+  auto vertices = [&] {
+    UiService::BuildMeshNow();
+    std::vector<UiVertex> out;
+    const UiMesh& mesh = UiService::Mesh();
+    for (const UiBatch& b : mesh.Batches())
+      if (b.texture == tex)
+        out.insert(out.end(), mesh.Vertices().begin() + b.first, mesh.Vertices().begin() + b.first + b.count);
+    return out;
+  };
+  EXPECT_EQ(vertices().size(), 6u) << "a quad unless round";
+
+  raw->round = true;
+  const std::vector<UiVertex> fan = vertices();
+  ASSERT_EQ(fan.size(), 3u * RawImage::kRoundSegments);
+  const ScreenRect r = raw->GetComponent<RectTransform>()->GetScreenRect();
+  const glm::vec2 centre(r.x + r.width / 2, r.y + r.height / 2), radius(r.width / 2, r.height / 2);
+  Extent e;
+  float area = 0;
+  for (size_t i = 0; i < fan.size(); ++i) {
+    const UiVertex& v = fan[i];
+    e.min = glm::min(e.min, v.position);
+    e.max = glm::max(e.max, v.position);
+    EXPECT_LE(glm::length((v.position - centre) / radius), 1.0f + 1e-4f);
+    const glm::vec2 along = (v.position - glm::vec2(r.x, r.y)) / glm::vec2(r.width, r.height);
+    EXPECT_LT(glm::distance(v.uv, glm::vec2(0.5f + 0.5f * along.x, along.y)), 1e-4f);
+    if (i % 3 == 2) {
+      const glm::vec2 a = fan[i - 1].position - fan[i - 2].position, b = v.position - fan[i - 2].position;
+      area += std::abs(a.x * b.y - a.y * b.x) / 2;
+    }
+  }
+  EXPECT_LT(glm::distance(e.min, glm::vec2(r.x, r.y)), 1e-3f);
+  EXPECT_LT(glm::distance(e.max, glm::vec2(r.Right(), r.Bottom())), 1e-3f);
+  const float ellipse = 3.14159265f * radius.x * radius.y;
+  EXPECT_NEAR(area, ellipse, 0.01f * ellipse);
+  RenderService::Get().SetDevice(nullptr);
+}
+
 class TextTest : public UiFixture {
  protected:
   void SetUp() override {

@@ -70,6 +70,28 @@ TEST_F(MarkerMinimapTest, PointsOnTheMap) {
   }
 }
 
+TEST_F(MarkerMinimapTest, RoundMapShowsOnlyWithinItsRange) {
+  struct Case {
+    glm::vec3 world;
+    bool square, round;
+  };
+  const Case cases[] = {
+      {{9, 0, 9}, true, false},   // a corner of the square
+      {{0, 0, -9.5f}, true, true},
+      {{6, 0, 7.9f}, true, true},  // just inside the circle
+      {{0, 0, 10.5f}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.world.x << ", " << c.world.z);
+    for (bool round : {false, true}) {
+      map->round = round;
+      bool shown = false;
+      map->MapPoint(c.world, &shown);
+      EXPECT_EQ(shown, round ? c.round : c.square);
+    }
+  }
+}
+
 TEST_F(MarkerMinimapTest, DotsFollowMarkersAndHideWhenUnused) {
   MinimapMarker* near = Marker({3, 0, 0});
   near->color = {0.1f, 0.8f, 0.2f, 1};
