@@ -37,8 +37,6 @@ using fw::Transform;
 
 FW_COMPONENT(CharacterDamage);
 
-CharacterDamage::NPCKilled CharacterDamage::OnNPCKilled;
-
 namespace {
 
 constexpr float kDropForward = 0.45f;

@@ -48,6 +48,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "game/core/MissionEvents.h"
 #include "kit/IDamageable.h"
 
 namespace fw {
@@ -77,11 +78,12 @@ class CharacterDamage : public fw::Behaviour, public fw::IDamageable {
   // before the body changes. `isGoodNPC` is the dead NPC's side, `isHeadshot` whether
   // the fatal hit was the player's on a zone with a headshot sound (never for a blast).
   // Listeners add themselves in OnEnable and remove themselves (by owner) in OnDisable.
-  // Like every engine event it is main-thread only: adding, removing and raising all
-  // happen on the frame loop's thread, so no atomic update of the listener list is
-  // needed.
+  // It is the very event MissionEvents::OnNPCKilled, through which the mission's
+  // tracker listens. Like every engine event it is main-thread only: adding, removing
+  // and raising all happen on the frame loop's thread, so no atomic update of the
+  // listener list is needed.
   using NPCKilled = fw::Event<bool, bool>;
-  static NPCKilled OnNPCKilled;
+  static constexpr NPCKilled& OnNPCKilled = MissionEvents::OnNPCKilled;
 
   // Multiplier of a backstab; the share of the starting hit points below which a hit
   // turns the NPC on its attacker.

@@ -2,7 +2,8 @@
 // The damage tests' scene, built by code on the kit fixture: a floor, the NPC registry,
 // the mission's pickup hub, the player (capsule, recording player, camera) facing +z
 // from 5 m behind the origin, and the mission's soldiers placed from their prefabs.
-// Every kill event is recorded; the random generator is seeded for each test.
+// Every kill the mission hears of (MissionEvents::OnNPCKilled, which CharacterDamage
+// raises) is recorded; the random generator is seeded for each test.
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ class DamageFixture : public KitFixture {
     hub = Make("Pickup Hub", {0, 0, 0})->AddComponent<CustomCharacterController>();
     GameObject* p = Player({0, 0.05f, -5});
     p->set_tag("Player");
-    CharacterDamage::OnNPCKilled.Add(this, [this](bool good, bool head) { kills.push_back({good, head}); });
+    MissionEvents::OnNPCKilled.Add(this, [this](bool good, bool head) { kills.push_back({good, head}); });
   }
-  ~DamageFixture() override { CharacterDamage::OnNPCKilled.Remove(this); }
+  ~DamageFixture() override { MissionEvents::OnNPCKilled.Remove(this); }
 
   // A mission soldier from its prefab at `at`, turned `yaw` degrees about +y.
   CharacterDamage* Soldier(const char* prefab, glm::vec3 at, float yaw = 0) {
