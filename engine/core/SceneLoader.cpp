@@ -266,16 +266,19 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
   }
   if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
     cx.Fail(prefabPath, "", "an object with \"object\"");
-  // The placement's own keys win over the prefab root's.
+  // The placement's own keys win over the prefab root's; the name is given after the
+  // build, so that the paths written in the prefab file name its root as the file
+  // does (a root that itself places a prefab goes by that prefab's root name).
+  if (j.contains("name") && !j["name"].is_string()) fail(file, path + "/name", "a string");
   auto rootJson = std::make_shared<Json>(std::move(doc["object"]));
-  const std::string fileRootName =
-      rootJson->contains("name") && (*rootJson)["name"].is_string() ? (*rootJson)["name"].get<std::string>() : "";
-  for (const char* key : {"name", "tag", "layer", "active", "transform"})
+  for (const char* key : {"tag", "layer", "active", "transform"})
     if (j.contains(key)) (*rootJson)[key] = j[key];
   keptDocs_.push_back(rootJson);
   auto prefabScope = std::make_shared<FileResolver>();
   GameObject* root = BuildObject(*rootJson, prefabPath, "/object", cx, parent, prefabScope);
   cx.chain.pop_back();
+  const std::string fileRootName = root->name();
+  if (j.contains("name")) root->set_name(j["name"].get<std::string>());
   prefabScope->roots.push_back(root);
   prefabScope->rootNames.push_back(fileRootName);
   // Extra children and overridden fields are written in this file: their paths resolve

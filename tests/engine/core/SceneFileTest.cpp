@@ -177,6 +177,29 @@ TEST(SceneFileTest, PlacedPrefabsOverrideComponentFieldsAndTakeExtraChildren) {
   EXPECT_EQ(b->transform()->childCount(), 2);
 }
 
+TEST(SceneFileTest, APrefabWhoseRootPlacesAnotherNamesItByThatRootWhereverItIsPlaced) {
+  Engine engine;
+  SceneFiles files;
+  files.Write("prefabs/Spawn.json", kSpawnPrefab);
+  // A variant of Spawn: its root is Spawn placed as it is, so its paths say "Spawn".
+  files.Write("prefabs/Wrapped.json", R"({"object": {"prefab": "prefabs/Spawn.json",
+      "components": [{"type": "Recorder", "path": "South", "add": true, "fields": {"other": "Spawn/North"}}]}})");
+  files.Write("scenes/a.json", R"({"objects": [
+    {"prefab": "prefabs/Wrapped.json", "name": "First"},
+    {"prefab": "prefabs/Wrapped.json", "name": "Second"},
+    {"prefab": "prefabs/Wrapped.json"}]})");
+  files.Build({"scenes/a.json"});
+  engine.LoadSceneNow(0);
+  for (const char* name : {"First", "Second", "Spawn"}) {
+    SCOPED_TRACE(name);
+    GameObject* south = GameObject::Find(std::string(name) + "/South");
+    ASSERT_NE(south, nullptr);
+    ASSERT_NE(south->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(south->GetComponent<Recorder>()->other.Get(), GameObject::Find(std::string(name) + "/North"))
+        << "each copy refers to its own child";
+  }
+}
+
 TEST(SceneFileTest, BrokenOverridesNameThePlacementAndChangeNothing) {
   struct Case {
     std::string placement, path, expected;
