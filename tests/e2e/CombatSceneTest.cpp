@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/UIManager.h"
+#include "game/player/FPSPlayer.h"
 #include "kit/fades/LevelLoadFade.h"
 #include "kit/fades/PainFade.h"
 #include "kit/menu/KitMenu.h"
@@ -35,6 +36,29 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
   EXPECT_EQ(UIManager::Instance->giftBoxes.size(), 3u);
   EXPECT_EQ(PathOf(UIManager::Instance->playerWeapons.Get()), "Player/Head/Main Camera/Weapon Pivot/Weapons");
 
+  // The game's player drives the HUD's readouts and buttons.
+  FPSPlayer* fps = player->GetComponent<FPSPlayer>();
+  ASSERT_NE(fps, nullptr);
+  auto objectOf = [](const auto& ref) -> const fw::GameObject* { return ref ? ref->gameObject() : nullptr; };
+  const std::pair<const fw::GameObject*, const char*> wired[] = {
+      {fps->healthUiObj.Get(), "MissionHud/Safe/Health/HealthLabel"},
+      {fps->healthUiObjShadow.Get(), "MissionHud/Safe/Health/HealthLabelShadow"},
+      {fps->crosshairUiObj.Get(), "MissionHud/Crosshair"},
+      {fps->hitmarkerUiObj.Get(), "MissionHud/HitMarker"},
+      {objectOf(fps->healthbar), "MissionHud/Safe/Health/HealthBar/Fill"},
+      {objectOf(fps->healthText), "MissionHud/Safe/Health/HealthPercent"},
+      {objectOf(fps->healthKitText), "MissionHud/Safe/HealthKit/Badge/Count"},
+      {objectOf(fps->grenadesKitText), "MissionHud/Safe/Grenade/Badge/Count"},
+      {objectOf(fps->autoFireBtn), "MissionHud/Safe/AutoFireButton"},
+      {objectOf(fps->targetAssistBtn), "MissionHud/Safe/TargetAssistButton"},
+      {objectOf(fps->autoFireTick), "MissionHud/Safe/AutoFireButton/Tick"},
+      {objectOf(fps->targetAssistTick), "MissionHud/Safe/TargetAssistButton/Tick"},
+      {fps->hungerUiObj.Get(), "MissionHud/Safe/Hunger/HungerLabel"},
+      {fps->waveUiObj.Get(), "MissionHud/Safe/WaveLabel"},
+      {fps->helpGuiObj.Get(), "MissionHud/Safe/HelpLabel"},
+  };
+  for (const auto& [object, path] : wired) EXPECT_EQ(PathOf(object), path);
+
   // The level fades in from black through the HUD's overlay.
   Frames(1);
   EXPECT_GT(fade->alpha, 0.5f);
@@ -48,6 +72,16 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
   for (const fw::NPCBrain* npc : registry->Npcs) (npc->faction == fw::NPCBrain::kPlayerFaction ? allies : enemies)++;
   EXPECT_EQ(allies, 2);
   EXPECT_GE(enemies, 5);
+  // The aim-assist buttons act on the player by name: target assist (on by default)
+  // off, then auto-fire on; the health readout shows the player's share of its maximum.
+  EXPECT_EQ(LabelText("MissionHud/Safe/Health/HealthPercent"), "50");
+  ASSERT_TRUE(fps->turnTargetAssist);
+  ASSERT_TRUE(Click("MissionHud/Safe/TargetAssistButton"));
+  EXPECT_FALSE(fps->turnTargetAssist);
+  ASSERT_TRUE(Click("MissionHud/Safe/AutoFireButton"));
+  EXPECT_TRUE(fps->turnAutoFire);
+  EXPECT_TRUE(fps->autoFireTick->gameObject()->activeInHierarchy());
+
   // The squad is placed within sight of the player's side: in ten seconds at least one
   // enemy has found a target and fights it.
   bool fighting = false;

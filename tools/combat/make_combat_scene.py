@@ -8,9 +8,10 @@ two allies.
 The player starts at the south end facing north (+z); two allies stand beside it. Enemy
 soldiers hold the north half behind low walls and crates, and a spawner at the north
 wall sends two more. Between the two halves: explosive barrels, a health pack, a grenade
-pack and an ammunition box. The mission HUD (prefabs/mission/MissionHud.json) is placed
-as it is in the missions, and the player's pain flash, level-load fade and kit menu use
-its overlays. Space: +x right, +y up, +z forward (north), metres.
+pack and an ammunition box. The player is the game's (prefabs/player), the soldiers the
+mission's (prefabs/mission); the mission hub and the mission HUD
+(prefabs/mission/MissionHud.json) are placed as in the missions, the player's HUD fields,
+pain flash, level-load fade and kit menu and the hub's UI manager wired into the HUD. Space: +x right, +y up, +z forward (north), metres.
 """
 import os
 import sys
@@ -21,9 +22,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "hud"))
 from make_physics_sandbox import comp, obj, write  # noqa: E402
 import make_mission_hud as hud  # noqa: E402
 
-PLAYER = "prefabs/kit/Player.json"
-ENEMY = "prefabs/npc/EnemySoldier.json"
-ALLY = "prefabs/npc/AllySoldier.json"
+PLAYER = "prefabs/player/Player.json"
+ENEMY = "prefabs/mission/EnemySoldier.json"
+ALLY = "prefabs/mission/AllySoldier.json"
+HUB = "prefabs/mission/MissionHub.json"
 EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
 PLAYER_START = (0, 0.05, -16)
 
@@ -111,12 +113,11 @@ def squad():
 
 
 def scene():
-    player = {"prefab": PLAYER, "transform": {"position": list(PLAYER_START)},
+    player = {"prefab": PLAYER, "name": "Player", "transform": {"position": list(PLAYER_START)},
               "components": hud.player_overrides()}
-    # The mission's UI manager, on the HUD itself until the scene places the mission hub.
-    manager = dict(hud.hub_overrides()[0], add=True)
-    placed_hud = {"prefab": "prefabs/mission/%s.json" % hud.HUD, "components": [manager]}
-    return {"objects": [player] + world() + squad() + [placed_hud]}
+    hub = {"prefab": HUB, "components": hud.hub_overrides()}
+    placed_hud = {"prefab": "prefabs/mission/%s.json" % hud.HUD}
+    return {"objects": [player] + world() + squad() + [hub, placed_hud]}
 
 
 def main():

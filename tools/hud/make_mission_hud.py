@@ -70,11 +70,15 @@ def label(parent, name, value, x, y, w, h, size, align=MIDDLE_LEFT, bold=True, c
 
 
 def shadowed(parent, name, value, x, y, w, h, size, align=MIDDLE_LEFT, color=TEXT_COLOR, anchor=(0, 0),
-             active=True):
+             active=True, health_text=False):
     """A label drawn over its shadow copy (the shadow first, 2 units down and right).
-    Returns (label, shadow)."""
+    With `health_text` each carries the player's HealthText, whose `textColor` is the
+    label's own colour. Returns (label, shadow)."""
     shadow = label(parent, name + "Shadow", value, x + 2, y + 2, w, h, size, align, True, SHADOW, anchor, active)
     main = label(parent, name, value, x, y, w, h, size, align, True, color, anchor, active)
+    if health_text:
+        shadow.add("HealthText", textColor=list(SHADOW))
+        main.add("HealthText", textColor=list(color))
     return main, shadow
 
 
@@ -140,10 +144,10 @@ def aim(root):
 
 def health(safe):
     panel = at(image(node("Health", safe), "ui/panel_dark", color=(1, 1, 1, 0.75)), 16, 16, 256, 104)
-    shadowed(panel, "HealthLabel", "HEALTH", 16, 8, 130, 34, 24, color=HEALTH_COLOR)
+    shadowed(panel, "HealthLabel", "HEALTH", 16, 8, 130, 34, 24, color=HEALTH_COLOR, health_text=True)
     back = at(image(node("HealthBar", panel), "ui/bar_back"), 16, 54, 150, 30)
-    fill(image(node("Fill", back), "ui/bar_fill_green", fillMethod=1, fillOrigin=0, fillAmount=0.5), 2)
-    label(panel, "HealthPercent", "50", 168, 46, 52, 46, 30, MIDDLE_RIGHT)
+    fill(image(node("Fill", back), "ui/bar_fill_green", fillMethod=1, fillOrigin=0, fillAmount=1.0), 2)
+    label(panel, "HealthPercent", "100", 168, 46, 52, 46, 30, MIDDLE_RIGHT)
     label(panel, "PercentSign", "%", 220, 46, 24, 46, 22, MIDDLE_LEFT, color=(0.75, 0.8, 0.88, 1))
     return panel
 
@@ -155,7 +159,8 @@ def meters(safe):
     bottom = (0.5, 1)
     for i, (name, caption) in enumerate([("Hunger", "HUNGER"), ("Thirst", "THIRST")]):
         group = at(node(name, safe), -85 + i * 170, -24, 150, 40, bottom)
-        value, _ = shadowed(group, name + "Label", "0", 100, 0, 50, 40, 24, MIDDLE_RIGHT, active=False)
+        value, _ = shadowed(group, name + "Label", "0", 100, 0, 50, 40, 24, MIDDLE_RIGHT, active=False,
+                            health_text=True)
         label(value, "Caption", caption, -100, 0, 100, 40, 20, MIDDLE_LEFT, color=(0.75, 0.8, 0.88, 1))
 
 
@@ -349,11 +354,38 @@ def paths(hud_name=HUD):
     }
 
 
-def player_overrides(hud_name=HUD):
-    """Component entries for a placed kit player prefab: its pain flash, level-load fade
-    and kit menu use the HUD's overlays."""
+def player_fields(hud_name=HUD, player_name="Player"):
+    """The FPSPlayer fields that point into the HUD, with the HUD's pictures and the
+    player's grenade weapon, for a scene that places the HUD as `hud_name` and the
+    game's player prefab as `player_name`."""
+    p = paths(hud_name)
+    return {
+        "painFadeObj": p["pain"], "levelLoadFadeObj": p["fade"], "hudCanvasObj": hud_name,
+        "helpGuiObj": p["helpLabel"], "helpGuiObjShadow": p["helpLabelShadow"],
+        "hungerUiObj": p["hungerLabel"], "hungerUiObjShadow": p["hungerLabelShadow"],
+        "thirstUiObj": p["thirstLabel"], "thirstUiObjShadow": p["thirstLabelShadow"],
+        "waveUiObj": p["waveLabel"], "waveUiObjShadow": p["waveLabelShadow"],
+        "warmupUiObj": p["warmupLabel"], "warmupUiObjShadow": p["warmupLabelShadow"],
+        "healthUiObj": p["healthLabel"], "healthUiObjShadow": p["healthLabelShadow"],
+        "crosshairUiObj": p["crosshair"], "hitmarkerUiObj": p["hitmarker"],
+        "aimingReticle": "textures/hud/crosshair", "hitmarkerReticle": "textures/hud/hitmarker",
+        "pickupReticle": "textures/hud/reticle_use", "swapReticle": "textures/hud/reticle_swap",
+        "noPickupReticle": "textures/hud/reticle_none", "hitMarker": "synth/Hit",
+        "healthbar": p["healthBar"], "healthText": p["healthPercent"],
+        "grenadeWeaponBehavior": player_name + "/Head/Main Camera/Weapon Pivot/Weapons/Grenade",
+        "healthKitText": p["healthKitText"], "grenadesKitText": p["grenadesKitText"],
+        "autoFireBtn": p["autoFireBtn"], "targetAssistBtn": p["targetAssistBtn"],
+        "autoFireTick": p["autoFireTick"], "targetAssistTick": p["targetAssistTick"],
+    }
+
+
+def player_overrides(hud_name=HUD, player_name="Player"):
+    """Component entries for a placed player prefab (the game's, prefabs/player): the
+    FPSPlayer's HUD fields, and the kit's pain flash, level-load fade and menu on the
+    HUD's overlays."""
     p = paths(hud_name)
     return [
+        {"type": "FPSPlayer", "fields": player_fields(hud_name, player_name)},
         {"type": "PainFade", "fields": {"painImage": p["pain"]}},
         {"type": "LevelLoadFade", "fields": {"fadeImage": p["fade"]}},
         {"type": "KitMenu", "path": "Head", "fields": {"menuRoot": p["kitMenu"]}},
