@@ -26,8 +26,11 @@ class FrameAllocations {
   void Report(benchmark::State& state, const char* what, double framesPerIteration = 1.0) {
     const double frames = static_cast<double>(state.iterations()) * framesPerIteration;
     const double n = frames > 0 ? frames : 1.0;
-    state.counters["allocs_per_frame"] = static_cast<double>(counter_.Count()) / n;
-    state.counters["bytes_per_frame"] = static_cast<double>(counter_.Bytes()) / n;
+    // Read before the counters are written: their keys and map nodes are allocations too.
+    const double count = static_cast<double>(counter_.Count());
+    const double bytes = static_cast<double>(counter_.Bytes());
+    state.counters["allocs_per_frame"] = count / n;
+    state.counters["bytes_per_frame"] = bytes / n;
     if (std::getenv("FW_BENCH_TRACE_ALLOCS") && counter_.Count() > 0)
       std::fprintf(stderr, "%s: %s\n", what, counter_.Describe().c_str());
   }

@@ -4,6 +4,13 @@
 // physics. "spawn and destroy" instantiates one soldier prefab and destroys it again,
 // with the frame that runs its Awake/Start and the one that removes it. Heap
 // allocations per frame are counted after a warm-up.
+//
+// "rays and physics alone" is the yardstick for the first: the same 50 soldiers in
+// the same places after the same warm-up, with their brains, attacks, agents and
+// animators switched off, and per frame only what the physics does for them: each
+// capsule moved by its agent's last velocity (collide-and-slide; back and forth each
+// second so they stay in the open), the fixed steps, one sight ray per soldier to the
+// player's eyes and the shot rays at the rate the hunting frame fired them.
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameAllocations.h"
@@ -17,6 +24,13 @@
 #include "engine/nav/NavService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "kit/npc/NPCAttack.h"
 #include "kit/IKitPlayer.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
@@ -80,18 +94,94 @@ struct Arena {
   }
 };
 
-void BM_FiftyNpcsHunting(benchmark::State& state) {
-  Arena arena;
+void SpawnFifty(Arena& arena) {
   for (int i = 0; i < 50; ++i) {
     const float a = static_cast<float>(i) / 50 * 6.2831853f;
     arena.Spawn({std::cos(a) * 24, 0.05f, std::sin(a) * 24});
   }
   for (int i = 0; i < 240; ++i) arena.Frame();  // warm-up: paths planned, pools filled
+}
+
+int ShotsFired() {
+  int n = 0;
+  for (fw::NPCBrain* b : fw::NPCRegistry::Find()->Npcs) n += b->GetComponent<fw::NPCAttack>()->shotsFired();
+  return n;
+}
+
+void BM_FiftyNpcsHunting(benchmark::State& state) {
+  Arena arena;
+  SpawnFifty(arena);
+  const int shots = ShotsFired();
   fw::bench::FrameAllocations allocations;
   for (auto _ : state) arena.Frame();
   allocations.Report(state, "50 NPCs hunting");
+  state.counters["shots_per_frame"] =
+      static_cast<double>(ShotsFired() - shots) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_FiftyNpcsHunting)->Unit(benchmark::kMicrosecond);
+
+void BM_FiftyNpcsRaysAndPhysicsAlone(benchmark::State& state) {
+  Arena arena;
+  SpawnFifty(arena);
+  const int shots = ShotsFired();
+  constexpr int kRateFrames = 600;
+  for (int i = 0; i < kRateFrames; ++i) arena.Frame();
+  const double shotsPerFrame = static_cast<double>(ShotsFired() - shots) / kRateFrames;
+  struct Body {
+    fw::CharacterController* capsule;
+    fw::Transform* root;
+    glm::vec3 velocity;
+    float eye;
+    fw::LayerMask sight, shot;
+    float range;
+  };
+  std::vector<Body> bodies;
+  for (fw::NPCBrain* b : fw::NPCRegistry::Find()->Npcs) {
+    auto* attack = b->GetComponent<fw::NPCAttack>();
+    auto* agent = b->GetComponent<fw::NavAgent>();
+    bodies.push_back({b->GetComponent<fw::CharacterController>(), b->transform(), agent->velocity(), b->eyeHeight,
+                      b->sightMask, attack->shotMask, attack->range});
+  }
+  for (fw::NPCBrain* b : std::vector<fw::NPCBrain*>(fw::NPCRegistry::Find()->Npcs)) {
+    b->GetComponent<fw::NPCAttack>()->set_enabled(false);
+    b->GetComponent<fw::NavAgent>()->set_enabled(false);
+    if (auto* anim = b->GetComponent<fw::Animator>()) anim->set_enabled(false);
+    b->set_enabled(false);
+  }
+  arena.Frame();
+  const glm::vec3 playerEye = GameObject::FindWithTag("Player")->transform()->position() + glm::vec3(0, 1.6f, 0);
+  fw::PhysicsWorld& world = fw::PhysicsWorld::Get();
+  const float dt = 1.0f / 60;
+  const float fixed = fw::Time::fixedDeltaTime();
+  double accumulator = 0, shotDebt = 0;
+  size_t shooter = 0;
+  long frame = 0;
+  int hits = 0;
+  fw::bench::FrameAllocations allocations;
+  for (auto _ : state) {
+    const float sign = (frame++ / 60) % 2 ? -1.0f : 1.0f;
+    for (Body& b : bodies) b.capsule->Move(b.velocity * (dt * sign));
+    for (accumulator += dt; accumulator + 5e-7 >= fixed; accumulator -= fixed) {
+      world.FixedStep();
+      world.AfterFixedStep();
+    }
+    for (Body& b : bodies) {
+      const glm::vec3 eye = b.root->position() + glm::vec3(0, b.eye, 0);
+      const glm::vec3 to = playerEye - eye;
+      const float d = glm::length(to);
+      hits += fw::Physics::Raycast(eye, to / d, nullptr, d, b.sight);
+    }
+    for (shotDebt += shotsPerFrame; shotDebt >= 1; shotDebt -= 1) {
+      Body& b = bodies[shooter++ % bodies.size()];
+      const glm::vec3 eye = b.root->position() + glm::vec3(0, b.eye, 0);
+      hits += fw::Physics::Raycast(eye, glm::normalize(playerEye - eye), nullptr, b.range, b.shot);
+    }
+  }
+  allocations.Report(state, "50 NPCs, rays and physics alone");
+  state.counters["shots_per_frame"] = shotsPerFrame;
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_FiftyNpcsRaysAndPhysicsAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_SpawnAndDestroyNpc(benchmark::State& state) {
   Arena arena;

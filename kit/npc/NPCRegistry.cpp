@@ -16,9 +16,16 @@ namespace {
 constexpr size_t kReserved = 128;
 }  // namespace
 
+Ref<NPCRegistry> NPCRegistry::found_;
+
 NPCRegistry* NPCRegistry::Find() {
+  if (NPCRegistry* r = found_.Get()) {
+    const GameObject* g = r->gameObject();
+    if (g->activeInHierarchy() && !g->IsPendingDestroy() && g->name() == kObjectName) return r;
+  }
   GameObject* g = GameObject::Find(kObjectName);
-  return g ? g->GetComponent<NPCRegistry>() : nullptr;
+  found_ = g ? g->GetComponent<NPCRegistry>() : nullptr;
+  return found_.Get();
 }
 
 void NPCRegistry::Awake() { Npcs.reserve(kReserved); }

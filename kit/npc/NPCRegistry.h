@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace fw {
 
@@ -30,7 +31,8 @@ class NPCRegistry : public Behaviour {
   bool enemyDied = false;
 
   // The registry of the loaded scenes (on the active object named "NPC Manager"); null
-  // when there is none.
+  // when there is none. The registry found is remembered, so every brain may ask each
+  // frame: the scene is searched again only when it is gone, renamed or inactive.
   static NPCRegistry* Find();
 
   // Adds `npc` once; registering it again changes nothing.
@@ -44,6 +46,9 @@ class NPCRegistry : public Behaviour {
 
   void Awake() override;
   void Visit(Archive& a) override;
+
+ private:
+  static Ref<NPCRegistry> found_;
 };
 
 }  // namespace fw
