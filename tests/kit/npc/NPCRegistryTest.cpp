@@ -27,6 +27,21 @@ class NPCRegistryTest : public ::testing::Test {
   NPCRegistry* registry = nullptr;
 };
 
+TEST_F(NPCRegistryTest, FindFollowsTheSceneObjectThatCarriesIt) {
+  EXPECT_EQ(NPCRegistry::Find(), registry);
+  registry->gameObject()->SetActive(false);
+  EXPECT_EQ(NPCRegistry::Find(), nullptr);
+  registry->gameObject()->SetActive(true);
+  EXPECT_EQ(NPCRegistry::Find(), registry);
+  registry->gameObject()->set_name("Old Manager");
+  EXPECT_EQ(NPCRegistry::Find(), nullptr);
+  auto* next = GameObject::Create(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
+  EXPECT_EQ(NPCRegistry::Find(), next);
+  Object::Destroy(next->gameObject());
+  engine.Step(kFrame);
+  EXPECT_EQ(NPCRegistry::Find(), nullptr);
+}
+
 TEST_F(NPCRegistryTest, LiveListAndTheEnemyDiedFlag) {
   EXPECT_EQ(NPCRegistry::Find(), registry);
   NPCBrain* a = Npc(2);
