@@ -31,7 +31,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool headless) {
   return mixer;
 }
 
-AudioDevice::AudioDevice() : alive_(std::make_shared<char>(0)) {}
+AudioDevice::AudioDevice() : alive_(std::make_shared<char>(0)) {
+  temporary_.reserve(kSpareSources);
+  spare_.reserve(kSpareSources);
+}
 AudioDevice::~AudioDevice() = default;
 
 AudioDevice::SourceId AudioDevice::CreateSource(const SourceSettings& settings) {
@@ -42,6 +45,7 @@ AudioDevice::SourceId AudioDevice::CreateSource(const SourceSettings& settings) 
 
 void AudioDevice::DestroySource(SourceId id) {
   if (!sources_.count(id)) return;
+  std::erase(spare_, id);
   StopAll(id);
   Forget(id);
   sources_.erase(id);
@@ -89,7 +93,16 @@ void AudioDevice::PlayClipAtPoint(const AudioClipPtr& clip, glm::vec3 position, 
   SourceSettings s;
   s.spatialBlend = 1.0f;
   s.position = position;
-  SourceId id = CreateSource(s);
+  SourceId id = 0;
+  while (!spare_.empty() && !id) {
+    const SourceId spare = spare_.back();
+    spare_.pop_back();
+    if (SourceSettings* kept = Settings(spare)) {  // still there: not destroyed by id meanwhile
+      *kept = s;
+      id = spare;
+    }
+  }
+  if (!id) id = CreateSource(s);
   temporary_.push_back(id);
   PlayOneShot(id, clip, volume);
 }
@@ -122,7 +135,11 @@ void AudioDevice::Update(double unscaledDeltaSeconds) {
   Tick(std::max(0.0, unscaledDeltaSeconds));
   std::erase_if(temporary_, [this](SourceId id) {
     if (Sounding(id)) return false;
-    DestroySource(id);
+    if (spare_.size() < kSpareSources && Settings(id)) {
+      spare_.push_back(id);
+    } else {
+      DestroySource(id);
+    }
     return true;
   });
   for (auto& [id, s] : sources_) {

@@ -48,6 +48,7 @@ struct AudioMix {
 
 class AudioDevice {
  public:
+  static constexpr size_t kSpareSources = 16;
   using SourceId = int;  // > 0; 0 is never a source
 
   // headless: a NullAudioDevice, logged as information. Otherwise the SDL2_mixer device;
@@ -75,7 +76,8 @@ class AudioDevice {
   SourceSettings* Settings(SourceId id);
   const SourceSettings* Settings(SourceId id) const;
   void Refresh(SourceId id);
-  size_t SourceCount() const { return sources_.size(); }
+  // Sources in use (finished temporary sources kept for reuse are not counted).
+  size_t SourceCount() const { return sources_.size() - spare_.size(); }
 
   // --- playing -------------------------------------------------------------------
   // Plays the main clip from the start; a main clip still playing on this source is
@@ -89,7 +91,9 @@ class AudioDevice {
   // True while the main clip plays (one-shots do not count). Paused clips count.
   bool IsPlaying(SourceId id) const;
   // A positional one-shot (blend 1, default distances) on a temporary source that goes
-  // away once the clip ends.
+  // away once the clip ends. Up to kSpareSources finished temporary sources are kept and
+  // reused, so a steady stream of one-shots (shells, bounces) makes no new sources and,
+  // once they exist, allocates nothing.
   void PlayClipAtPoint(const AudioClipPtr& clip, glm::vec3 position, float volume = 1.0f);
 
   // --- listener, master volume, pause ------------------------------------------------
@@ -142,6 +146,7 @@ class AudioDevice {
 
   std::unordered_map<SourceId, SourceSettings> sources_;
   std::vector<SourceId> temporary_;
+  std::vector<SourceId> spare_;  // finished temporary sources, stopped, kept for reuse
   SourceId nextId_ = 1;
   glm::vec3 listenerPosition_{0.0f};
   glm::vec3 listenerRight_{1, 0, 0};

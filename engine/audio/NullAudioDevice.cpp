@@ -73,6 +73,8 @@ bool NullAudioDevice::Sounding(SourceId id) const {
 }
 
 void NullAudioDevice::Record(const std::string& clip, SourceId id, AudioEvent::Kind kind, float volume) {
+  if (events_.size() >= kMaxEvents)
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
   events_.push_back(AudioEvent{clip, id, kind, volume, now_});
 }
 

@@ -4,7 +4,9 @@
 // Play time is simulated: it advances only through Update or Advance (never while
 // paused), so a clip of length L at pitch p stops playing once L / p seconds have
 // been advanced, unless it loops. Each play, one-shot and stop is recorded with the
-// volume it would be heard at; clips ending by themselves are not recorded.
+// volume it would be heard at; clips ending by themselves are not recorded. The record
+// is bounded: once it holds kMaxEvents, the older half is dropped, so a long headless
+// run does not grow it for ever (Events() then starts later than the first sound).
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +26,9 @@ struct AudioEvent {
 
 class NullAudioDevice : public AudioDevice {
  public:
-  NullAudioDevice() = default;
+  static constexpr size_t kMaxEvents = 4096;
+
+  NullAudioDevice() { events_.reserve(kMaxEvents); }
   ~NullAudioDevice() override = default;
 
   std::string_view BackendName() const override { return "null"; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/AudioVoice.h"
@@ -136,6 +137,50 @@ TEST_F(NullAudioDeviceTest, ClipAtPointUsesATemporarySourceThatGoesAway) {
   EXPECT_EQ(device_.SourceCount(), 1u);
   device_.Update(0.5);
   EXPECT_EQ(device_.SourceCount(), 0u);
+}
+
+TEST_F(NullAudioDeviceTest, FinishedClipAtPointSourcesAreReusedUpToTheSpareCount) {
+  device_.SetListener({0, 0, 0});
+  // One at a time: every play after the first reuses the same finished source.
+  for (int i = 0; i < 5; ++i) {
+    device_.PlayClipAtPoint(click_, {0, 0, 25.5f});
+    EXPECT_EQ(device_.SourceCount(), 1u);
+    device_.Update(0.6);
+    EXPECT_EQ(device_.SourceCount(), 0u);
+  }
+  for (const AudioEvent& e : device_.Events()) EXPECT_EQ(e.source, device_.Events()[0].source);
+  EXPECT_NEAR(device_.Events().back().volume, 0.5f, 1e-5f) << "placed anew, not where the last one was";
+  // More at once than are kept: the extra ones are destroyed when they end, the rest
+  // are kept, and new plays take the kept ones first.
+  const size_t many = AudioDevice::kSpareSources + 4;
+  for (size_t i = 0; i < many; ++i) device_.PlayClipAtPoint(click_, {0, 0, 1});
+  EXPECT_EQ(device_.SourceCount(), many);
+  device_.Update(0.6);
+  EXPECT_EQ(device_.SourceCount(), 0u);
+  device_.ClearEvents();
+  for (size_t i = 0; i < AudioDevice::kSpareSources; ++i) device_.PlayClipAtPoint(click_, {0, 0, 1});
+  device_.PlayClipAtPoint(click_, {0, 0, 1});
+  std::vector<AudioDevice::SourceId> ids;
+  for (const AudioEvent& e : device_.Events()) ids.push_back(e.source);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "each play its own source";
+  EXPECT_GT(ids.back(), ids[ids.size() - 2] + 1) << "only the play beyond the kept ones makes a new source";
+}
+
+TEST_F(NullAudioDeviceTest, TheRecordKeepsTheNewestSoundsWithinItsBound) {
+  AudioVoice voice(device_);
+  voice.SetVolume(1.0f);
+  const size_t plays = NullAudioDevice::kMaxEvents + 10;
+  for (size_t i = 0; i < plays; ++i) {
+    voice.PlayOneShot(click_, static_cast<float>(i % 100) / 100.0f);
+    device_.Advance(0.001);
+  }
+  const auto& events = device_.Events();
+  EXPECT_LE(events.size(), NullAudioDevice::kMaxEvents);
+  EXPECT_GE(events.size(), NullAudioDevice::kMaxEvents / 2);
+  EXPECT_NEAR(events.back().volume, static_cast<float>((plays - 1) % 100) / 100.0f, 1e-5f);
+  EXPECT_NEAR(events.back().time, 0.001 * static_cast<double>(plays - 1), 1e-6);
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_GT(events[i].time, events[i - 1].time);
 }
 
 TEST_F(NullAudioDeviceTest, NullClipPlaysNothingAndVoiceMayOutliveDevice) {
