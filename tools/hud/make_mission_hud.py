@@ -310,7 +310,7 @@ def hud():
     # The look area first, so every control drawn after it takes its own touches.
     look = rect(node("LookArea", safe), (0.5, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
     image(look, color=(1, 1, 1, 0), raycast=True)
-    look.add("TouchLookArea", horizontalAxis="Joystick Look X", verticalAxis="Joystick Look Y", dragScale=0.05)
+    look.add("TouchLookArea", horizontalAxis="Mouse X", verticalAxis="Mouse Y", dragScale=0.1)
     health(safe)
     meters(safe)
     texts(safe)
