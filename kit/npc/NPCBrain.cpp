@@ -214,11 +214,17 @@ void NPCBrain::Update() {
   const float now = Time::time();
   Ref<NPCBrain> seenNpc;
   float seenEye = 1.6f;
-  GameObject* seen = FindTarget(&seenNpc, &seenEye);
-  // A target set by the damage rules (turned on an attacker) is kept while it lives.
-  if (!seen && damaged && target && target->activeInHierarchy() && (!targetNPC || !targetNPC->IsDead()) &&
-      CanSee(*target, targetEyeHeight))
+  GameObject* seen = nullptr;
+  // A target set by the damage rules (turned on an attacker) comes before any nearer
+  // hostile while it lives and is in sight; otherwise the nearest hostile in sight.
+  if (damaged && target && target->activeInHierarchy() && (!targetNPC || !targetNPC->IsDead()) &&
+      CanSee(*target, targetEyeHeight)) {
     seen = target.Get();
+    seenNpc = targetNPC;
+    seenEye = targetEyeHeight;
+  } else {
+    seen = FindTarget(&seenNpc, &seenEye);
+  }
   if (seen) {
     if (seen != target.Get()) {
       target = seen;

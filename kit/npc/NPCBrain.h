@@ -15,6 +15,10 @@
 //
 //   {"type": "NPCBrain", "fields": {"faction": 1, "followOnUse": true}}
 //
+// The damage rules may turn it on an attacker (`damaged`, with `target`, `targetNPC`
+// and `targetEyeHeight` set): that target comes before any nearer hostile while it
+// lives and is in sight.
+//
 // Deaths (the game's damage component) call LeaveRegistry() at once, so a corpse is
 // never listed as live and reads dead to the aim ray; calling it again is harmless.
 // Main thread only.

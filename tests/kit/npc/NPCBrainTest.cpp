@@ -226,6 +226,26 @@ TEST_F(NPCBrainSightTest, EnemiesAndAlliesEngageAndTheAllyIgnoresThePlayer) {
   EXPECT_EQ(static_cast<int>(enemy->state), static_cast<int>(S::Search));
 }
 
+TEST_F(NPCBrainSightTest, AnAttackerItTurnedOnComesBeforeNearerHostilesWhileItLivesInSight) {
+  player->transform()->set_position({3, 0, 6});  // nearer the enemy than the ally
+  NPCBrain* enemy = Npc({0, 0, 10}, 180, 2);
+  NPCBrain* ally = Npc({0, 0, 0}, 0, 1);
+  engine.Step(kFrame);
+  ASSERT_EQ(enemy->target.Get(), player);
+  // The damage rules turn it on the ally that shot it.
+  enemy->damaged = true;
+  enemy->target = ally->gameObject();
+  enemy->targetNPC = ally;
+  enemy->targetEyeHeight = ally->eyeHeight;
+  engine.Step(kFrame);
+  EXPECT_EQ(enemy->target.Get(), ally->gameObject());
+  EXPECT_EQ(enemy->targetNPC.Get(), ally);
+  ally->LeaveRegistry();  // the ally dies: the nearest hostile in sight again
+  engine.Step(kFrame);
+  EXPECT_EQ(enemy->target.Get(), player);
+  EXPECT_FALSE(enemy->targetNPC);
+}
+
 // A box collider, static unless `rolls` (then a dynamic body).
 GameObject* Box(const char* name, glm::vec3 at, glm::vec3 size, bool rolls = false) {
   GameObject* g = GameObject::Create(name);
