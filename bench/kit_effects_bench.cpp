@@ -1,12 +1,13 @@
 // The kit's effects on the kit test range, headless.
-//   BM_RangeFiringFrame   a steady frame of the range while the range's rifle fires every
-//                         frame: the shot's ray, damage to a target when one stands,
+//   BM_RangeFiringFrame   a steady frame of the range while the kit player prefab's rifle
+//                         (weapon 1) fires every frame, its fire interval set aside:
+//                         the shot's ray, damage to a target when one stands, recoil,
 //                         muzzle flash, tracer, ejected shell, impact burst and decal, all
 //                         from the object pool (warm: 600 shots first, so every pooled
 //                         copy exists), plus the whole engine frame around it.
 //                         allocs_per_frame is the frame's heap use.
-//   BM_RangeFiringFrameSilentShells  the same with the shells' bounce sound off: the
-//                         one-shot sounds of the audio device allocate (see README).
+//   BM_RangeFiringFrameSilentShells  the same with the shells' bounce sound off, to
+//                         tell the audio device's one-shot sounds from the rest.
 //   BM_RangeShot          one shot alone (ray, damage, effects), without the frame.
 //   BM_Explosion          one blast of the explosion routine among the range's objects
 //                         (overlap, a ray per target, damage, impulses, pooled flash).
@@ -25,7 +26,9 @@
 #include "kit/effects/EjectedShell.h"
 #include "kit/effects/WeaponEffects.h"
 #include "kit/explosives/Explosion.h"
-#include "kit/range/RangeShooter.h"
+#include "kit/camera/KitMouseLook.h"
+#include "kit/weapons/WeaponBehavior.h"
+#include "kit/weapons/WeaponInventory.h"
 
 namespace {
 
@@ -34,28 +37,36 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Range {
   fw::Engine engine;
-  fw::RangeShooter* shooter = nullptr;
+  fw::WeaponBehavior* rifle = nullptr;
+  fw::KitMouseLook* look = nullptr;
   int shot = 0;
 
   explicit Range(bool shellSounds = true) {
     engine.LoadSceneNow(kRangeScene);
-    engine.Step(kFrame);
+    for (int i = 0; i < 150; ++i) engine.Step(kFrame);  // past the inventory's load grace
     if (!shellSounds)
       if (auto* shell = fw::WeaponEffects::Instance->shell.Get())
         shell->GetComponent<fw::EjectedShell>()->bounceSound = nullptr;
-    shooter = fw::GameObject::Find("Player/Main Camera")->GetComponent<fw::RangeShooter>();
+    fw::GameObject* player = fw::GameObject::Find("Player");
+    rifle = player->GetComponentInChildren<fw::WeaponInventory>()->Current();
+    look = player->GetComponentInChildren<fw::KitMouseLook>();
     for (int i = 0; i < 600; ++i) {
-      Aim();
-      shooter->FireShot();
+      Fire();
       engine.Step(kFrame);
     }
   }
-  // Sweeps the aim across the lane: targets, the backstop behind them, the floor.
-  void Aim() {
+  // Sweeps the aim across the lane (targets, the backstop behind them, the floor) and
+  // fires one shot now, whatever the fire interval and the magazine say.
+  void Fire() {
     const float yaw = -14.0f + static_cast<float>(shot % 29);
-    const float pitch = static_cast<float>(shot % 7) - 1.0f;
+    const float pitch = 1.0f - static_cast<float>(shot % 7);
     ++shot;
-    shooter->transform()->set_rotation(fw::Transform::FromEuler({pitch, yaw, 0}));
+    look->rotationX = yaw;
+    look->rotationY = -pitch;
+    look->transform()->set_rotation(fw::Transform::FromEuler({pitch, yaw, 0}));  // for shots between frames
+    rifle->shootStartTime = -100.0f;
+    rifle->bulletsLeft = rifle->bulletsPerClip;
+    rifle->TryFire();
   }
 };
 
@@ -70,8 +81,7 @@ void BM_RangeFiringFrame(benchmark::State& state) {
   Range range;
   fw::bench::FrameAllocations allocations;
   for (auto _ : state) {
-    range.Aim();
-    range.shooter->FireShot();
+    range.Fire();
     range.engine.Step(kFrame);
   }
   allocations.Report(state, "range firing frame");
@@ -83,8 +93,7 @@ void BM_RangeFiringFrameSilentShells(benchmark::State& state) {
   Range range(false);
   fw::bench::FrameAllocations allocations;
   for (auto _ : state) {
-    range.Aim();
-    range.shooter->FireShot();
+    range.Fire();
     range.engine.Step(kFrame);
   }
   allocations.Report(state, "range firing frame, silent shells");
@@ -96,8 +105,7 @@ void BM_RangeShot(benchmark::State& state) {
   Range range;
   fw::bench::FrameAllocations allocations;
   for (auto _ : state) {
-    range.Aim();
-    range.shooter->FireShot();
+    range.Fire();
   }
   allocations.Report(state, "range shot");
 }

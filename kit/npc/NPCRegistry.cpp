@@ -17,8 +17,10 @@ constexpr size_t kReserved = 128;
 }  // namespace
 
 Ref<NPCRegistry> NPCRegistry::found_;
+int NPCRegistry::made_ = 0;
 
 NPCRegistry* NPCRegistry::Find() {
+  if (made_ <= 0) return nullptr;
   if (NPCRegistry* r = found_.Get()) {
     const GameObject* g = r->gameObject();
     if (g->activeInHierarchy() && !g->IsPendingDestroy() && g->name() == kObjectName) return r;
@@ -28,7 +30,12 @@ NPCRegistry* NPCRegistry::Find() {
   return found_.Get();
 }
 
-void NPCRegistry::Awake() { Npcs.reserve(kReserved); }
+void NPCRegistry::Awake() {
+  ++made_;
+  Npcs.reserve(kReserved);
+}
+
+void NPCRegistry::OnDestroy() { --made_; }
 
 void NPCRegistry::Register(NPCBrain* npc) {
   if (!npc || Contains(npc)) return;

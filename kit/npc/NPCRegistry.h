@@ -32,7 +32,8 @@ class NPCRegistry : public Behaviour {
 
   // The registry of the loaded scenes (on the active object named "NPC Manager"); null
   // when there is none. The registry found is remembered, so every brain may ask each
-  // frame: the scene is searched again only when it is gone, renamed or inactive.
+  // frame: the scene is searched again only when it is gone, renamed or inactive, and
+  // not at all while no registry exists (scenes without NPCs).
   static NPCRegistry* Find();
 
   // Adds `npc` once; registering it again changes nothing.
@@ -45,10 +46,12 @@ class NPCRegistry : public Behaviour {
   void MoveFolowingNpcs(const glm::vec3& point);
 
   void Awake() override;
+  void OnDestroy() override;
   void Visit(Archive& a) override;
 
  private:
   static Ref<NPCRegistry> found_;
+  static int made_;  // registries awake and not yet destroyed
 };
 
 }  // namespace fw

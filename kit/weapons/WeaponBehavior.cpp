@@ -55,6 +55,7 @@ void WeaponBehavior::Init() {
   canZoom = d.canZoom;
   zoomIsBlock = d.zoomIsBlock;
   haveZoomPanel = d.haveZoomPanel;
+  showZoomCrosshair = d.showZoomCrosshair;
   spawnShell = d.spawnShell;
   blockDefenseAmt = d.blockDefenseAmt;
   blockCoverage = d.blockCoverage;

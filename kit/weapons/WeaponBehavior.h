@@ -48,6 +48,7 @@ class WeaponBehavior : public Behaviour {
   int bulletsLeft = 0, bulletsPerClip = 0, bulletsToReload = 0, ammo = 0, maxAmmo = 0;
   bool haveWeapon = false, selectable = true, unarmed = false;
   bool canZoom = false, zoomIsBlock = false, haveZoomPanel = false, spawnShell = true;
+  bool showZoomCrosshair = false;   // the crosshair stays while zoomed (the HUD reads it)
   float blockDefenseAmt = 0, blockCoverage = 0.5f;
   bool onlyBlockMelee = true, hitCancelsBlock = false;
   float meleeSwingDelay = 0, reloadTime = 0;

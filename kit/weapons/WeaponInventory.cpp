@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 
 #include "engine/core/Archive.h"
@@ -10,6 +13,8 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -19,6 +24,7 @@
 #include "kit/KitInput.h"
 #include "kit/MouseLookState.h"
 #include "kit/movement/MovementController.h"
+#include "kit/pickups/WeaponPickup.h"
 #include "kit/weapons/WeaponBehavior.h"
 
 namespace fw {
@@ -272,7 +278,44 @@ void WeaponInventory::Update() {
     // Holster: to the empty hands, and back to the weapon that was out.
     if (currentWeapon != 0) holsteredFrom_ = currentWeapon;
     SelectWeapon(currentWeapon == 0 ? holsteredFrom_ : 0, false, false);
+  } else if (in->dropPress) {
+    DropWeapon();
   }
+}
+
+GameObject* WeaponInventory::DropWeapon() {
+  WeaponBehavior* w = Current();
+  if (!dropPickup || !w || !w->haveWeapon || w->unarmed || switching || offHandActive) return nullptr;
+  const int number = currentWeapon;
+  if (number == 0 || number == kInjectorNumber || number == grenadeNumber) return nullptr;
+  // On the ground in front of the player, turned the way the player looks.
+  const Transform* body = playerObject ? playerObject->transform() : transform();
+  glm::vec3 ahead = aim ? aim->forward() : body->forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) ahead = {0, 0, 1};
+  ahead = glm::normalize(ahead);
+  glm::vec3 at = body->position() + ahead * dropDistance;
+  RaycastHit ground;
+  if (Physics::Raycast(at + glm::vec3(0, 1.0f, 0), {0, -1, 0}, &ground, 3.0f, LayerMask::Of(0))) at = ground.point;
+  const glm::quat facing = glm::quatLookAtLH(ahead, glm::vec3(0, 1, 0));
+  GameObject* left = GameObject::Instantiate(dropPickup.Get(), at, facing);
+  if (!left->activeSelf()) left->SetActive(true);  // a template kept switched off
+  if (auto* pickup = left ? left->GetComponent<WeaponPickup>() : nullptr) pickup->weaponNumber = number;
+  w->haveWeapon = false;
+  CountWeapons();
+  Log::Info("Weapon inventory: dropped weapon number " + std::to_string(number));
+  // The next owned weapon up the order, else the empty hands.
+  const int count = static_cast<int>(weaponOrder.size());
+  for (int i = 1; i < count; ++i) {
+    const int n = (number + i) % count;
+    const WeaponBehavior* next = At(n);
+    if (next && next->haveWeapon && next->selectable && !next->unarmed && n != kInjectorNumber && n != grenadeNumber) {
+      SelectWeapon(n, false, false);
+      return left;
+    }
+  }
+  SelectWeapon(0, false, false);
+  return left;
 }
 
 void WeaponInventory::Visit(Archive& a) {
@@ -283,6 +326,8 @@ void WeaponInventory::Visit(Archive& a) {
   a("grenadeNumber", grenadeNumber);
   a("playerObject", playerObject);
   a("aim", aim);
+  a("dropPickup", dropPickup);
+  a("dropDistance", dropDistance);
 }
 
 }  // namespace fw

@@ -20,13 +20,22 @@
 //      `grenadeThrowTime` s after it is up the grenade leaves (IProjectileLauncher on
 //      this object, when there is one), one is taken from its ammunition and the
 //      weapon before it comes back;
-//   5. selection: "Select Weapon n", next/previous (and the mouse wheel), holster.
+//   5. selection: "Select Weapon n", next/previous (and the mouse wheel), holster,
+//      drop (DropWeapon).
 // A switch is a routine: the old weapon lowers for `switchTime` s, the new one raises
 // for `switchTime` s; `switching` is set throughout.
 //
 // Start reads the settings key "GameGunIndex" (int, default 1: the weapon in hand at
 // mission start) and "GrenadesKit" (int, default 3: the grenade weapon's ammunition).
 // A weapon number the inventory does not hold is ignored with one log entry.
+//
+// Dropping: the weapon in hand leaves the inventory (no longer owned; its magazine and
+// reserve stay with it, so the same gun picked up again has the rounds it had) and a
+// copy of `dropPickup` (a prefab with a WeaponPickup) is left on the ground
+// `dropDistance` m in front of the player, set to its weapon number; the hands go to
+// the next owned weapon, else empty. The empty hands, the grenade weapon, the injector,
+// an off-hand action or a switch running, and a scene without `dropPickup` drop
+// nothing.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -58,6 +67,8 @@ class WeaponInventory : public Behaviour, public IWeaponInventory, public IWeapo
   // from the parents when unset.
   Ref<GameObject> playerObject;
   Ref<Transform> aim;
+  Ref<GameObject> dropPickup;  // prefab left in the world by DropWeapon
+  float dropDistance = 1.2f;
 
   // State.
   std::vector<Ref<GameObject>> weaponOrder;
@@ -88,6 +99,8 @@ class WeaponInventory : public Behaviour, public IWeaponInventory, public IWeapo
   bool HasWeapon(int weaponNumber) const override;
   bool GiveWeapon(int weaponNumber) override;
   bool GiveAmmo(int weaponNumber, int rounds) override;
+  // Drops the weapon in hand (see above); the pickup left, or null when nothing is dropped.
+  GameObject* DropWeapon();
   // The injector's animation has ended (its state hook calls this).
   void SetInjectedValue();
   bool Accepts() const;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the kit test range scene (assets/scenes/KitTestRange.json) and the effect,
-grenade and missile prefabs it uses (assets/prefabs/kit/*.json).
+grenade, missile and dropped-weapon prefabs it uses (assets/prefabs/kit/*.json).
 
     python3 tools/range/make_kit_test_range.py [asset folder]   (default: assets/)
 
@@ -9,8 +9,8 @@ fall when hit and count on the scoreboard; a weapon rack with a pickup of every 
 number; a row of explosive barrels; a mine; a water pool; crates to climb; one pickup
 of each kind (health, ammunition, grenades, food, drink, a weapon); the object pool and
 the weapon effects with their surfaces; and the touch controls on screen. The player is
-the range's stand-in (RangePlayer, RangeShooter on the camera, SandboxWalker for the
-feet) until the kit's player prefab takes its place. Space: +x right, +y up, +z
+the kit's player prefab (prefabs/kit/Player.json) with the kit's small RangePlayer
+added to its root as the player the kit reports to. Space: +x right, +y up, +z
 forward; the player starts at the origin looking down the lane (+z).
 """
 import json
@@ -96,6 +96,12 @@ def prefabs():
         comp("PoolItem", lifetime=4.0, lightTime=0), comp("EjectedShell", bounceSound="synth/Hit")],
         children=[obj("Case", scale=(0.012, 0.012, 0.03), components=[mesh("cylinder", [0.85, 0.65, 0.25, 1])],
                       rotation=(90, 0, 0))])}
+    # What the player's inventory leaves in the world when a weapon is dropped: a weapon
+    # pickup whose number the inventory sets; it lies where it was put (no body).
+    out["DroppedWeapon"] = {"object": obj("Dropped Weapon", tag="Usable", layer="Pickup", components=[
+        comp("BoxCollider", isTrigger=True, size=[1.2, 1.2, 1.2], center=[0, 0.4, 0]),
+        comp("WeaponPickup", weaponNumber=1, pickupSound="synth/Pickup")],
+        children=[obj("Model", (0, 0.1, 0), scale=(0.12, 0.15, 0.7), components=[mesh("box", [0.22, 0.22, 0.25, 1])])])}
     out["Explosion"] = effect("Explosion", burst([1, 0.55, 0.15, 1], 7, 0.9, 0.9, 60, spread=180, gravity=-1,
                                                  additive=True), 60, 2.5,
                               light=([1, 0.6, 0.25, 1], 6.0, 14.0), light_time=0.15, sound="synth/Explosion",
@@ -162,23 +168,23 @@ def canvas():
         touch_button("Jump", "Jump", [1, 0], [-230, 40], (110, 110)),
         touch_button("Use", "Use", [1, 0], [-230, 170], (110, 110)),
         touch_button("Grenade", "Throw Grenade", [1, 0], [-40, 230], (110, 110)),
-        touch_button("Rifle", "Select Weapon 1", [1, 1], [-170, -20], (130, 70)),
-        touch_button("Rocket", "Select Weapon 2", [1, 1], [-20, -20], (130, 70)),
+        touch_button("Zoom", "Zoom", [1, 0], [-360, 40], (110, 110)),
+        touch_button("Reload", "Reload", [1, 0], [-360, 170], (110, 110)),
+        touch_button("Crouch", "Crouch", [1, 0], [-230, 300], (110, 110)),
+        touch_button("Rifle", "Select Weapon 1", [1, 1], [-320, -20], (130, 70)),
+        touch_button("Rocket", "Select Weapon 8", [1, 1], [-170, -20], (130, 70)),
+        touch_button("Drop", "Drop Weapon", [1, 1], [-20, -20], (130, 70)),
     ]
     return obj("Canvas", layer="UI", components=[comp("Canvas", sortOrder=0)], children=kids)
 
 
 def player():
-    camera = obj("Main Camera", (0, 1.6, 0), tag="MainCamera", components=[
-        comp("Camera", fieldOfView=65, nearClipPlane=0.05, farClipPlane=200, backgroundColor=[0.55, 0.66, 0.8, 1]),
-        comp("AudioListener"),
-        comp("RangeShooter", grenade=prefab("prefabs/kit/Grenade.json"), missile=prefab("prefabs/kit/Missile.json"),
-             muzzle="Player/Main Camera/Muzzle", ejector="Player/Main Camera/Ejector")],
-        children=[obj("Muzzle", (0.22, -0.2, 0.7)), obj("Ejector", (0.22, -0.15, 0.35))])
-    return obj("Player", (0, 0.05, 0), tag="Player", layer="Player", components=[
-        comp("CharacterController", center=[0, 0.9, 0], radius=0.35, height=1.8),
-        comp("SandboxWalker", speed=4.5, jumpSpeed=5),
-        comp("RangePlayer")], children=[camera])
+    # The prefab's weapon object carries the weapon effects (the scene's one set of
+    # them): here they also place the range's flesh-impact point.
+    return {"prefab": "prefabs/kit/Player.json", "name": "Player", "transform": {"position": [0, 0.05, 0]},
+            "components": [{"type": "RangePlayer", "add": True, "fields": {}},
+                           {"type": "WeaponEffects", "path": "Head/Main Camera/Weapon Pivot/Weapons",
+                            "fields": {"fleshImpact": "Flesh Impact"}}]}
 
 
 def pickup(name, position, kind, color, shape="box", size=(0.4, 0.3, 0.4), **fields):
@@ -195,16 +201,6 @@ def scene():
         obj("Render Settings", components=[comp("RenderSettings", ambientLight=[0.34, 0.35, 0.38, 1])]),
         obj("Object Pool", components=[comp("ObjectPool", warmCount=8, maxPerPrefab=48)]),
         obj("Flesh Impact"),
-        obj("Weapon Effects", components=[comp(
-            "WeaponEffects",
-            surfaces=[
-                {"tag": "Flesh", "impact": prefab("prefabs/kit/Blood.json")},
-                {"tag": "Metal", "impact": prefab("prefabs/kit/Spark.json"), "decal": prefab("prefabs/kit/Decal.json")},
-                {"tag": "Water", "impact": prefab("prefabs/kit/Splash.json")},
-            ],
-            defaultImpact=prefab("prefabs/kit/Dust.json"), defaultDecal=prefab("prefabs/kit/Decal.json"),
-            muzzleFlash=prefab("prefabs/kit/MuzzleFlash.json"), tracer=prefab("prefabs/kit/Tracer.json"),
-            shell=prefab("prefabs/kit/Shell.json"), fleshImpact="Flesh Impact")]),
         solid_box("Floor", (0, -0.5, 0), (60, 1, 60), [0.5, 0.52, 0.5, 1]),
     ]
     for i, (pos, size) in enumerate([((0, 2, 30), (60, 4, 1)), ((0, 2, -30), (60, 4, 1)),

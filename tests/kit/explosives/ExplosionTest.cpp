@@ -22,7 +22,8 @@
 #include "kit/explosives/ProjectileLauncher.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
-#include "kit/range/RangeShooter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PrefabStore.h"
 #include "kit/weapons/WeaponData.h"
 #include "tests/kit/NullKitPlayer.h"
 #include "tests/support/GameFixture.h"
@@ -287,11 +288,11 @@ TEST_F(ExplosionTest, MissileFliesAtItsSpeedExplodesAtTheWallAndLeavesItsSmoke) 
 }
 
 TEST_F(ExplosionTest, TheLauncherThrowsAGrenadeOrFiresAMissileAlongTheAim) {
-  auto* shooter = Find("Player/Main Camera")->GetComponent<RangeShooter>();
+  PrefabStore& prefabs = Engine::Current().Service<PrefabStore>();
   GameObject* weapon = GameObject::Create("Launcher Weapon");
   auto* launcher = weapon->AddComponent<ProjectileLauncher>();
-  launcher->grenade = shooter->grenade;
-  launcher->missile = shooter->missile;
+  launcher->grenade = prefabs.Get("prefabs/kit/Grenade.json");
+  launcher->missile = prefabs.Get("prefabs/kit/Missile.json");
   Frames(1);
   WeaponData grenadeWeapon;
   grenadeWeapon.isGrenade = true;
