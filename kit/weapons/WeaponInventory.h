@@ -62,7 +62,7 @@ class WeaponInventory : public Behaviour, public IWeaponInventory, public IWeapo
   float switchTime = 0.25f;  // seconds to lower, and again to raise
   float grenadeThrowTime = 0.6f;  // seconds the grenade weapon is up for a throw
   float levelLoadGrace = 2.0f;    // seconds after load before weapon actions
-  int grenadeNumber = 10;    // the grenade weapon's number
+  int grenadeNumber = 11;    // the grenade weapon's number (10 is the mission's pickup carbine)
   // The player's object (input, movement, player) and the aim (the camera); found
   // from the parents when unset.
   Ref<GameObject> playerObject;

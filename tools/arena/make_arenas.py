@@ -41,7 +41,7 @@ EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
 
 # Weapon numbers of the player's inventory.
 WEAPON_PICKUP_NUMBER = 10  # the mission's weapon pickup (cq16Pickup_Weapon)
-GRENADE_NUMBER = 10        # the inventory's grenade weapon, which grenade pickups fill
+GRENADE_NUMBER = 11        # the inventory's grenade weapon, which grenade pickups fill
 GIFTS = [(1, "AK-47", "AK47"), (3, "MP5", "MP5"), (6, "SVD", "SVD")]  # number, caption, icon
 
 # Per episode: spawn delay (s), live cap per spawner, count of each further spawner,

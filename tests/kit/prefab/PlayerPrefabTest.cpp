@@ -35,7 +35,7 @@ class PlayerPrefabTest : public KitFixture {
 TEST_F(PlayerPrefabTest, HoldsEveryWeaponAndStartsWithTheGameGun) {
   ASSERT_TRUE(inv);
   Frames(2);
-  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12}) EXPECT_TRUE(inv->At(n)) << "weapon number " << n;
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}) EXPECT_TRUE(inv->At(n)) << "weapon number " << n;
   EXPECT_EQ(inv->currentWeapon, 1);
   EXPECT_EQ(inv->aimTransform()->gameObject()->name(), "Main Camera");
 }

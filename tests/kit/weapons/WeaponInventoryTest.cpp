@@ -17,11 +17,11 @@ class WeaponInventoryTest : public KitFixture {
     Floor();
     Player();
   }
-  // Hands, two guns, the grenade weapon (10) and the injector (12).
+  // Hands, two guns, the grenade weapon (11) and the injector (12).
   WeaponInventory* Standard() {
     auto hands = Gun(0);
     hands->unarmed = true;
-    auto grenade = Gun(10);
+    auto grenade = Gun(11);
     grenade->isGrenade = true;
     grenade->isLauncher = true;
     grenade->displayName = "Frag";
@@ -170,7 +170,7 @@ TEST_F(WeaponInventoryTest, MissionStartTakesTheGunIndexAndGrenadeCountFromSetti
   Standard();
   Frames(1);
   EXPECT_EQ(inventory->currentWeapon, 2);
-  EXPECT_EQ(Weapon(10)->ammo, 5);
+  EXPECT_EQ(Weapon(11)->ammo, 5);
 }
 
 TEST_F(WeaponInventoryTest, TheInjectionSwitchesToTheInjectorHealsAndSwitchesBack) {
@@ -201,7 +201,7 @@ TEST_F(WeaponInventoryTest, TheInjectionSwitchesToTheInjectorHealsAndSwitchesBac
 TEST_F(WeaponInventoryTest, TheGrenadeThrowIsOffHandAndCountedOnce) {
   Standard();
   Seconds(2.1f);
-  ASSERT_EQ(Weapon(10)->ammo, 3);
+  ASSERT_EQ(Weapon(11)->ammo, 3);
   input->grenadeHold = true;
   Frames(1);
   EXPECT_TRUE(inventory->grenadeThrowStarted);
@@ -210,15 +210,15 @@ TEST_F(WeaponInventoryTest, TheGrenadeThrowIsOffHandAndCountedOnce) {
   input->grenadeHold = false;
   EXPECT_EQ(player->grenadesThrown, 1) << "held on: still one throw";
   Seconds(0.4f);
-  EXPECT_EQ(inventory->currentWeapon, 10);
+  EXPECT_EQ(inventory->currentWeapon, 11);
   EXPECT_TRUE(launcher->launched.empty()) << "not before the throw time";
   Seconds(1.2f);
-  EXPECT_EQ(Weapon(10)->ammo, 2);
+  EXPECT_EQ(Weapon(11)->ammo, 2);
   EXPECT_EQ(launcher->launched, std::vector<std::string>{"Frag"});
   EXPECT_FALSE(inventory->grenadeThrowStarted);
   EXPECT_EQ(inventory->currentWeapon, 1);
   // Out of grenades: nothing happens.
-  Weapon(10)->ammo = 0;
+  Weapon(11)->ammo = 0;
   input->grenadeHold = true;
   Seconds(0.3f);
   EXPECT_EQ(player->grenadesThrown, 1);
