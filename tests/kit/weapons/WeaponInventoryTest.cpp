@@ -243,7 +243,7 @@ TEST(WeaponDataTest, TheDesignersWeaponsLoadWithDistinctNumbers) {
     for (int n : numbers) EXPECT_NE(n, d->weaponNumber);
     numbers.push_back(d->weaponNumber);
   }
-  EXPECT_EQ(numbers.size(), 11u);
+  EXPECT_EQ(numbers.size(), 12u);
 }
 
 TEST(WeaponDataTest, BadValuesAreRefusedWithTheirJsonPath) {
