@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "game/core/UIManager.h"
 #include "game/player/FPSPlayer.h"
+#include "game/ui/PausePopupWidget.h"
+#include "engine/core/Time.h"
 #include "kit/fades/LevelLoadFade.h"
 #include "kit/fades/PainFade.h"
 #include "kit/menu/KitMenu.h"
@@ -33,7 +35,8 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
   EXPECT_EQ(PathOf(UIManager::Instance->weaponGiftPanel.Get()), "MissionHud/WeaponGiftPanel");
   EXPECT_EQ(PathOf(UIManager::Instance->weaponGiftPanelBG.Get()), "MissionHud/WeaponGiftPanelBG");
   EXPECT_EQ(PathOf(UIManager::Instance->onPickupShow.Get()), "MissionHud/Safe/PickupNotice");
-  EXPECT_EQ(UIManager::Instance->giftBoxes.size(), 3u);
+  ASSERT_EQ(UIManager::Instance->giftBoxes.size(), 1u);
+  EXPECT_EQ(PathOf(UIManager::Instance->giftBoxes[0].Get()), "Gift Box");
   EXPECT_EQ(PathOf(UIManager::Instance->playerWeapons.Get()), "Player/Head/Main Camera/Weapon Pivot/Weapons");
 
   // The game's player drives the HUD's readouts and buttons.
@@ -81,6 +84,36 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
   ASSERT_TRUE(Click("MissionHud/Safe/AutoFireButton"));
   EXPECT_TRUE(fps->turnAutoFire);
   EXPECT_TRUE(fps->autoFireTick->gameObject()->activeInHierarchy());
+
+  // The pause button pauses through the pop-up, whose resume button resumes; the kit
+  // menu opens on its control and closes from its own resume button.
+  ASSERT_TRUE(PausePopupWidget::Instance);
+  ASSERT_TRUE(Click("MissionHud/Safe/Pause"));
+  EXPECT_TRUE(PausePopupWidget::Instance->pausePopupWidget->activeInHierarchy());
+  EXPECT_EQ(fw::Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Click(PausePopupWidget::Instance->ReportButton->gameObject()->Path()));
+  EXPECT_FALSE(PausePopupWidget::Instance->pausePopupWidget->activeInHierarchy());
+  EXPECT_EQ(fw::Time::timeScale(), 1.0f);
+  ASSERT_TRUE(PressControl("Main Menu"));
+  EXPECT_TRUE(menu->menuRoot->activeInHierarchy());
+  EXPECT_EQ(fw::Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Click("MissionHud/KitMenu/Safe/Box/ResumeButton"));
+  Frames(1);
+  EXPECT_FALSE(menu->menuRoot->activeInHierarchy());
+  EXPECT_EQ(fw::Time::timeScale(), 1.0f);
+
+  // Standing at the gift box opens the weapon-gift panel over the controls and hides
+  // the crosshair; its close button closes it.
+  fw::GameObject* panel = UIManager::Instance->weaponGiftPanel.Get();
+  const glm::vec3 start = player->transform()->position();
+  player->transform()->set_position(Find("Gift Box")->transform()->position() + glm::vec3(0, 0.05f, 0));
+  ASSERT_TRUE(RunUntil([&] { return panel->activeSelf(); }, 1.0f, "the gift panel"));
+  EXPECT_TRUE(UIManager::Instance->weaponGiftPanelBG->activeSelf());
+  EXPECT_FALSE(fps->crosshairUiObj->activeSelf());
+  ASSERT_TRUE(Click("MissionHud/WeaponGiftPanel/Safe/Box/CloseButton"));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(fps->crosshairUiObj->activeSelf());
+  player->transform()->set_position(start);
 
   // The squad is placed within sight of the player's side: in ten seconds at least one
   // enemy has found a target and fights it.

@@ -5,13 +5,15 @@ two allies.
 
     python3 tools/combat/make_combat_scene.py [asset folder]   (default: assets/)
 
-The player starts at the south end facing north (+z); two allies stand beside it. Enemy
-soldiers hold the north half behind low walls and crates, and a spawner at the north
-wall sends two more. Between the two halves: explosive barrels, a health pack, a grenade
-pack and an ammunition box. The player is the game's (prefabs/player), the soldiers the
-mission's (prefabs/mission); the mission hub and the mission HUD
-(prefabs/mission/MissionHud.json) are placed as in the missions, the player's HUD fields,
-pain flash, level-load fade and kit menu and the hub's UI manager wired into the HUD. Space: +x right, +y up, +z forward (north), metres.
+The player starts at the south end facing north (+z); two allies stand beside it and a
+gift box (its trigger opens the weapon-gift panel) to its right. Enemy soldiers hold the
+north half behind low walls and crates, and a spawner at the north wall sends two more.
+Between the two halves: explosive barrels, a health pack, a grenade pack and an
+ammunition box. The player is the game's (prefabs/player), the soldiers the mission's
+(prefabs/mission); the mission hub and the mission HUD (prefabs/mission/MissionHud.json)
+are placed as in the missions, with the player's HUD fields, pain flash, level-load fade
+and kit menu and the hub's UI manager wired into the HUD. Space: +x right, +y up, +z
+forward (north), metres.
 """
 import os
 import sys
@@ -63,6 +65,23 @@ def barrel(name, position):
             comp("MeshRenderer", primitive="cylinder", color=[0.7, 0.12, 0.08, 1])])])
 
 
+GIFT_BOX = "Gift Box"
+GIFT_BOX_AT = (4, 0, -14)
+
+
+def gift_box():
+    """A gift crate inside its own "WeaponGift" trigger, beside the player's start:
+    walking in opens the weapon-gift panel, walking out closes it. On the Default layer:
+    the player ignores the pickup layer (11), its triggers included."""
+    red, gold = [0.75, 0.16, 0.14, 1], [1.0, 0.82, 0.3, 1]
+    return obj(GIFT_BOX, GIFT_BOX_AT, tag="WeaponGift", components=[
+        comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 2.6], center=[0, 1.0, 0])], children=[
+        obj("Crate", (0, 0.45, 0), scale=(0.9, 0.9, 0.9), components=[
+            comp("MeshRenderer", primitive="box", color=red)]),
+        obj("Ribbon", (0, 0.45, 0), scale=(0.94, 0.92, 0.16), components=[
+            comp("MeshRenderer", primitive="box", color=gold)])])
+
+
 def world():
     objs = [
         obj("Sun", (0, 10, 0), (50, -30, 0), components=[
@@ -92,6 +111,7 @@ def world():
                pickupSound="synth/Pickup"),
         pickup("Ammo Pickup", (0, 0, -8), "AmmoPickup", [0.35, 0.4, 0.2, 1], weaponNumber=1, ammoToAdd=30,
                ammoPicture="textures/kit/ammo.png", pickupSound="synth/Pickup"),
+        gift_box(),
     ]
     return objs
 
@@ -115,9 +135,13 @@ def squad():
 def scene():
     player = {"prefab": PLAYER, "name": "Player", "transform": {"position": list(PLAYER_START)},
               "components": hud.player_overrides()}
-    hub = {"prefab": HUB, "components": hud.hub_overrides()}
+    hub = {"prefab": HUB, "components": hud.hub_overrides([GIFT_BOX])}
     placed_hud = {"prefab": "prefabs/mission/%s.json" % hud.HUD}
-    return {"objects": [player] + world() + squad() + [hub, placed_hud]}
+    # The pause pop-up lives across scenes from the menu scene on; placed here too, so the
+    # scene started on its own pauses with it (a copy that finds one already there
+    # removes itself).
+    pause = {"prefab": "prefabs/ui/PausePopupWidget.json"}
+    return {"objects": [player] + world() + squad() + [hub, placed_hud, pause]}
 
 
 def main():

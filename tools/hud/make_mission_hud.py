@@ -392,13 +392,15 @@ def player_overrides(hud_name=HUD, player_name="Player"):
     ]
 
 
-def hub_overrides(hud_name=HUD, weapons_path="Player/Head/Main Camera/Weapon Pivot/Weapons"):
-    """The UIManager entry for a placed mission hub: the HUD's panels, scope, gift
-    boxes and pickup notice, and the player's weapon inventory."""
+def hub_overrides(gift_boxes, hud_name=HUD, weapons_path="Player/Head/Main Camera/Weapon Pivot/Weapons"):
+    """The UIManager entry for a placed mission hub: the HUD's gift panel, scope and
+    pickup notice, the scene's gift boxes (the objects tagged "WeaponGift" whose
+    triggers open the panel; all are hidden once a weapon is chosen) and the player's
+    weapon inventory."""
     p = paths(hud_name)
     return [{"type": "UIManager", "fields": {
         "playerWeapons": weapons_path, "weaponGiftPanel": p["giftPanel"], "weaponGiftPanelBG": p["giftPanelBG"],
-        "zoomImage": p["scope"], "giftBoxes": p["gifts"], "onPickupShow": p["pickupNotice"]}}]
+        "zoomImage": p["scope"], "giftBoxes": list(gift_boxes), "onPickupShow": p["pickupNotice"]}}]
 
 
 def dumps(doc):
