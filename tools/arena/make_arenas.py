@@ -160,14 +160,27 @@ def crate_stack(name, x, z, color, levels=2, size=1.2, yaw=0):
     return out
 
 
-def lamp_post(name, x, z, color, pole, height=4.5, intensity=2.4, light_range=14):
+def lamp_post(name, x, z, color, pole, height=4.5, intensity=2.4, light_range=14, flickers=False):
+    """A street lamp; one that `flickers` keeps its bulb and light under one child, "Lamp",
+    that a LightFlicker switches off and on."""
+    bulb = obj("Bulb", (0, height - 0.15, 1.0), scale=(0.35, 0.2, 0.35), components=[mesh("sphere", color, unlit=True)])
+    light = obj("Light", (0, height - 0.4, 1.0), components=[comp("Light", type=1, color=list(color),
+                                                                  intensity=intensity, range=light_range)])
     return obj(name, (x, 0, z), children=[
         obj("Pole", (0, height / 2, 0), scale=(0.18, height / 2, 0.18), components=[mesh("cylinder", pole),
                                                                                       comp("BoxCollider")]),
-        obj("Arm", (0, height, 0.5), scale=(0.12, 0.12, 1.1), components=[mesh("box", pole)]),
-        obj("Bulb", (0, height - 0.15, 1.0), scale=(0.35, 0.2, 0.35), components=[mesh("sphere", color, unlit=True)]),
-        obj("Light", (0, height - 0.4, 1.0), components=[comp("Light", type=1, color=list(color),
-                                                              intensity=intensity, range=light_range)])])
+        obj("Arm", (0, height, 0.5), scale=(0.12, 0.12, 1.1), components=[mesh("box", pole)])] +
+        ([obj("Lamp", children=[bulb, light])] if flickers else [bulb, light]))
+
+
+def headlights(name, x, z, yaw):
+    """A parked car's headlights (two lamps and their light), at the front of a car of
+    `solid` size 1.9 x 1.1 x 4.3 standing at (x, z) turned by `yaw`."""
+    warm = [1.0, 0.95, 0.8, 1]
+    return obj(name, (x, 0, z), (0, yaw, 0), children=[
+        decor("Left Lamp", (-0.6, 0.75, 2.16), (0.35, 0.18, 0.04), warm, unlit=True),
+        decor("Right Lamp", (0.6, 0.75, 2.16), (0.35, 0.18, 0.04), warm, unlit=True),
+        obj("Light", (0, 0.8, 3.0), components=[comp("Light", type=1, color=warm, intensity=1.6, range=9)])])
 
 
 def tree(name, x, z, trunk, leaves, height=5.0, crown=3.0):
@@ -186,6 +199,17 @@ def pine(name, x, z, trunk, needles, height=6.0):
 
 
 # Mission objects ----------------------------------------------------------------------------
+
+# Icons on the HUD's map (MinimapObject): picture and tint per kind of object.
+MAP_ICONS = {"barrel": ("textures/minimap/Barrel", [1, 0.55, 0.15, 1]),
+             "pickup": ("textures/minimap/Pickup", [0.5, 1, 0.6, 1]),
+             "gift": ("textures/minimap/Gift", [1, 0.82, 0.3, 1])}
+
+
+def map_icon(kind):
+    icon, color = MAP_ICONS[kind]
+    return comp("MinimapObject", m_config={"icon": icon, "color": color})
+
 
 def coins_along(route, spacing=3.0):
     """Points every `spacing` metres along a polyline of (x, z)."""
@@ -207,8 +231,8 @@ def coin(n, x, z):
 
 def pickup(name, position, kind, models, **fields):
     return obj(name, position, tag="Usable", layer="Pickup", components=[
-        comp("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6], center=[0, 0.6, 0]), comp(kind, **fields)],
-        children=models)
+        comp("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6], center=[0, 0.6, 0]), comp(kind, **fields),
+        map_icon("pickup")], children=models)
 
 
 def health_pickup(n, x, z):
@@ -240,7 +264,7 @@ def gift_box(n, x, z, yaw):
     panel; once a weapon is chosen every box (and so every trigger) is hidden."""
     red, gold = [0.75, 0.16, 0.14, 1], [1.0, 0.82, 0.3, 1]
     return obj("Gift Box %d" % n, (x, 0, z), (0, yaw, 0), tag="WeaponGift", layer="Pickup", components=[
-        comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 2.6], center=[0, 1.0, 0])], children=[
+        comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 2.6], center=[0, 1.0, 0]), map_icon("gift")], children=[
         decor("Crate", (0, 0.45, 0), (0.9, 0.9, 0.9), red),
         decor("Ribbon X", (0, 0.45, 0), (0.94, 0.92, 0.16), gold),
         decor("Ribbon Z", (0, 0.45, 0), (0.16, 0.92, 0.94), gold),
@@ -251,7 +275,7 @@ def barrel(n, x, z, color):
     return obj("Barrel %d" % n, (x, 0.6, z), tag="Metal", components=[
         comp("BoxCollider", size=[0.8, 1.2, 0.8]), comp("Rigidbody", mass=30),
         comp("ExplosiveObject", hitPoints=40,
-             explosion={"radius": 5, "damage": 150, "force": 16, "effect": EXPLOSION})],
+             explosion={"radius": 5, "damage": 150, "force": 16, "effect": EXPLOSION}), map_icon("barrel")],
         children=[decor("Drum", (0, 0, 0), (0.8, 0.6, 0.8), color, primitive="cylinder"),
                   decor("Band", (0, 0.3, 0), (0.84, 0.04, 0.84), [0.9, 0.85, 0.2, 1], primitive="cylinder")])
 
@@ -469,9 +493,13 @@ def city():
     # Night sky over the rooftops: a moon.
     env.append(decor("Moon", (-60, 70, 120), (12, 12, 12), [0.95, 0.95, 0.9, 1], primitive="sphere", unlit=True))
     lamp, pole = [1.0, 0.78, 0.45, 1], [0.3, 0.31, 0.34, 1]
-    lamps = [lamp_post("Street Lamp %d" % (i + 1), x, z, lamp, pole)
+    lamps = [lamp_post("Street Lamp %d" % (i + 1), x, z, lamp, pole, flickers=(i == 3))
              for i, (x, z) in enumerate([(-5.2, -30), (5.2, -18), (-5.2, -6), (5.2, 6), (-5.2, 18), (5.2, 30),
                                          (-30, 5.2), (-18, -5.2), (18, 5.2), (30, -5.2)])]
+    # A failing street lamp and a car's headlights beside it flicker out of step.
+    lamps += [headlights("Car 2 Headlights", 2.4, 14, 0),
+              obj("Light Flicker", components=[comp("LightFlicker", lightToFlicker="Arena/Street Lamp 4/Lamp",
+                                                    carLightToFlicker="Arena/Car 2 Headlights")])]
     return dict(
         name="City Block", half=half, env=env,
         place="CITY BLOCK \u00b7 NIGHT",

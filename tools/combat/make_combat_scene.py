@@ -29,6 +29,15 @@ ENEMY = "prefabs/mission/EnemySoldier.json"
 ALLY = "prefabs/mission/AllySoldier.json"
 HUB = "prefabs/mission/MissionHub.json"
 EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
+# Icons on the HUD's map (MinimapObject): picture and tint per kind of object.
+MAP_ICONS = {"barrel": ("textures/minimap/Barrel", [1, 0.55, 0.15, 1]),
+             "pickup": ("textures/minimap/Pickup", [0.5, 1, 0.6, 1]),
+             "ally": ("textures/minimap/Ally", [0.3, 1, 0.45, 1])}
+
+
+def map_icon(kind):
+    icon, color = MAP_ICONS[kind]
+    return comp("MinimapObject", m_config={"icon": icon, "color": color})
 PLAYER_START = (0, 0.05, -16)
 
 SAND = [0.62, 0.56, 0.44, 1]
@@ -51,7 +60,8 @@ def soldier(template, name, position, yaw, fields=None):
 
 def pickup(name, position, kind, color, shape="box", size=(0.4, 0.3, 0.4), **fields):
     return obj(name, position, tag="Usable", layer="Pickup", components=[
-        comp("BoxCollider", isTrigger=True, size=[1.2, 1.2, 1.2], center=[0, 0.4, 0]), comp(kind, **fields)],
+        comp("BoxCollider", isTrigger=True, size=[1.2, 1.2, 1.2], center=[0, 0.4, 0]), comp(kind, **fields),
+        map_icon("pickup")],
         children=[obj("Model", (0, 0.2, 0), scale=size, components=[
             comp("MeshRenderer", primitive=shape, color=color)])])
 
@@ -60,7 +70,7 @@ def barrel(name, position):
     return obj(name, position, tag="Metal", components=[
         comp("BoxCollider", size=[0.8, 1.2, 0.8]), comp("Rigidbody", mass=30),
         comp("ExplosiveObject", hitPoints=40,
-             explosion={"radius": 5, "damage": 150, "force": 16, "effect": EXPLOSION})],
+             explosion={"radius": 5, "damage": 150, "force": 16, "effect": EXPLOSION}), map_icon("barrel")],
         children=[obj("Drum", scale=(0.8, 0.6, 0.8), components=[
             comp("MeshRenderer", primitive="cylinder", color=[0.7, 0.12, 0.08, 1])])])
 
@@ -125,7 +135,9 @@ def squad():
         fields = {"waypoints": waypoints[i % 4:] + waypoints[:i % 4]} if i < 2 else None
         objs.append(soldier(ENEMY, "Enemy %d" % (i + 1), (x, 0.05, z), 180, fields))
     for i, x in enumerate([-5, 5]):
-        objs.append(soldier(ALLY, "Ally %d" % (i + 1), (PLAYER_START[0] + x, 0.05, PLAYER_START[2] + 3), 0))
+        ally = soldier(ALLY, "Ally %d" % (i + 1), (PLAYER_START[0] + x, 0.05, PLAYER_START[2] + 3), 0)
+        ally["components"] = [dict(map_icon("ally"), add=True)]
+        objs.append(ally)
     objs.append(obj("Spawner", (0, 0.05, 20), (0, 180, 0), components=[
         comp("NPCSpawner", NPCPrefab={"prefab": ENEMY}, NPCCount=2, spawnDelay=12, maxActiveNPCs=1)]))
     objs.append(obj("Navigation", components=[comp("NavSurface", groundLayers=["Default"])]))

@@ -63,6 +63,20 @@ def node(name, parent, active=True):
     return HudNode(name, parent, active=active)
 
 
+class Placed(Node):
+    """A prefab placed as a child, with field overrides of its root's components."""
+
+    def __init__(self, prefab, name, parent):
+        super().__init__(name, parent)
+        self.prefab = prefab
+
+    def json(self):
+        o = {"prefab": self.prefab, "name": self.name}
+        if self.components:
+            o["components"] = [{"type": c["type"], "fields": c["fields"]} for c in self.components]
+        return o
+
+
 def label(parent, name, value, x, y, w, h, size, align=MIDDLE_LEFT, bold=True, color=TEXT_COLOR, anchor=(0, 0),
           active=True):
     n = at(node(name, parent, active), x, y, w, h, anchor)
@@ -223,6 +237,15 @@ def right_hand(safe):
     return kits, grenades
 
 
+def minimap(safe):
+    """The map (prefabs/mission/Minimap.json: the top-down picture turning with the
+    player, the icons of tracked objects and the soldiers' dots) on the right, between
+    the help line and the right-hand buttons; it takes no touches, so looking works
+    over it."""
+    # Its own size (220): the picture, the dots and the icons are scaled for it.
+    return at(Placed("prefabs/mission/Minimap.json", "Minimap", safe), -280, 208, 220, 220, (1, 0))
+
+
 def top_row(safe):
     """The pause button at the top right and the weapon buttons at the top centre."""
     touch_button(safe, "Pause", "Pause", -30, 16, TOUCH, (1, 0), "hud/icon_pause")
@@ -311,6 +334,7 @@ def hud():
     look = rect(node("LookArea", safe), (0.5, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
     image(look, color=(1, 1, 1, 0), raycast=True)
     look.add("TouchLookArea", horizontalAxis="Mouse X", verticalAxis="Mouse Y", dragScale=0.1)
+    minimap(safe)
     health(safe)
     meters(safe)
     texts(safe)
