@@ -35,8 +35,10 @@ class WeaponBehavior : public Behaviour {
  public:
   // Scene fields.
   std::shared_ptr<WeaponData> data;
-  // What a shot's ray sees: the world (0) and NPC parts (13) unless the scene says.
-  LayerMask hitMask = LayerMask::Of(0) | LayerMask::Of(13) | LayerMask::Of(9);
+  // What a shot's ray sees: the world (0) and NPC parts (13) unless the scene says. Not
+  // the NPCs' own layer (9): a soldier's walking capsule holds its whole body, so a ray
+  // that saw it would never reach a body-part zone (no multiplier, no headshot).
+  LayerMask hitMask = LayerMask::Of(0) | LayerMask::Of(13);
   // How far NPCs hear a shot, in multiples of their hearing range (0: silent; melee
   // swings are never heard).
   float noiseLoudness = 1.0f;
