@@ -1,0 +1,105 @@
+// The game's player's weapons on the mission soldiers: the knife's swing on a back kills
+// at once (32 times the knife's hit) and starts the player's bullet time, on a front it
+// takes the knife's hit only; one rifle round on a head (zone ×4) kills with a headshot.
+#include "engine/nav/NavAgent.h"
+#include "game/core/MissionEvents.h"
+#include "game/player/CharacterDamage.h"
+#include "kit/npc/NPCAttack.h"
+#include "tests/game/player/PlayerFixture.h"
+
+namespace fw::test {
+namespace {
+
+class PlayerWeaponsTest : public PlayerFixture {};
+
+TEST_F(PlayerWeaponsTest, SwingOnTheBackKillsWithBulletTimeOnTheFrontTakesTheHit) {
+  struct Case {
+    const char* what;
+    float yaw;  // the soldier's; the player looks along +z
+    bool backstab;
+  };
+  const Case cases[] = {{"on its back", 0, true}, {"on its front", 180, false}};
+  Build();
+  // The soldier stands on a block, so the player's swing meets its chest, not its head.
+  GameObject* block = GameObject::Create("Block");
+  block->transform()->localPosition = {0, 0.25f, 1.3f};
+  auto* box = block->AddComponent<BoxCollider>();
+  box->size = {1, 0.5f, 1};
+  box->set_enabled(false);
+  box->set_enabled(true);
+  Seconds(2.2f);  // weapon actions wait for the load grace
+  WeaponBehavior* knife = inventory->At(7);
+  ASSERT_NE(knife, nullptr);
+  knife->haveWeapon = true;
+  inventory->SelectWeapon(7, false, true);
+  Frames(2);
+  ASSERT_EQ(inventory->currentWeapon, 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* tmpl = engine().Service<PrefabStore>().Get("prefabs/mission/EnemySoldier.json");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* s = GameObject::Instantiate(tmpl, {0, 0.5f, 1.3f}, Transform::FromEuler({0, c.yaw, 0}));
+    s->GetComponent<NPCAttack>()->set_enabled(false);
+    s->GetComponent<NavAgent>()->set_enabled(false);
+    auto* npc = s->GetComponent<CharacterDamage>();
+    Frames(2);
+    reader->firePress = reader->fireHold = true;
+    Frames(1);
+    reader->firePress = reader->fireHold = false;
+    Seconds(0.4f);  // the swing lands 0.2 s after the press
+    const float hit = knife->damage;
+    if (c.backstab) {
+      EXPECT_TRUE(npc->isDead);
+      EXPECT_FLOAT_EQ(npc->hitPoints, 100 - 32 * hit);
+      EXPECT_TRUE(player->bulletTimeActive);
+    } else {
+      EXPECT_FALSE(npc->isDead);
+      EXPECT_FLOAT_EQ(npc->hitPoints, 100 - hit);
+      EXPECT_FALSE(player->bulletTimeActive);
+    }
+    Object::Destroy(s);
+    Seconds(3);  // bullet time runs out
+  }
+}
+
+TEST_F(PlayerWeaponsTest, TheRifleOnTheHeadKillsWithAHeadshot) {
+  struct Case {
+    const char* what;
+    const char* prefab;
+    float height;  // the soldier's feet; the player's eyes are at 1.7 m
+    bool good, headshot;
+  };
+  const Case cases[] = {
+      {"enemy's head", "prefabs/mission/EnemySoldier.json", 0.08f, false, true},
+      {"ally's head", "prefabs/mission/AllySoldier.json", 0.08f, true, true},
+  };
+  std::vector<std::pair<bool, bool>> kills;
+  MissionEvents::OnNPCKilled.Add(this, [&](bool good, bool head) { kills.emplace_back(good, head); });
+  Build();
+  Seconds(2.2f);
+  ASSERT_EQ(inventory->currentWeapon, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kills.clear();
+    GameObject* tmpl = engine().Service<PrefabStore>().Get(c.prefab);
+    GameObject* s = GameObject::Instantiate(tmpl, {0, c.height, 2.5f}, Transform::FromEuler({0, 180, 0}));
+    s->GetComponent<NPCAttack>()->set_enabled(false);
+    s->GetComponent<NavAgent>()->set_enabled(false);
+    auto* npc = s->GetComponent<CharacterDamage>();
+    Frames(2);
+    reader->firePress = reader->fireHold = true;
+    Frames(1);
+    reader->firePress = reader->fireHold = false;
+    Frames(2);
+    EXPECT_TRUE(npc->isDead) << npc->hitPoints;
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].first, c.good);
+    EXPECT_EQ(kills[0].second, c.headshot);
+    Object::Destroy(s);
+    Seconds(3);
+  }
+  MissionEvents::OnNPCKilled.Remove(this);
+}
+
+}  // namespace
+}  // namespace fw::test
