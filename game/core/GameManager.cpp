@@ -193,6 +193,11 @@ fw::Routine GameManager::StartLevel(int sceneIndex) {
   OnLevelStarting.Invoke();
   co_await fw::Wait(kLevelLoadDelay);
   levelStart_ = 0;
+  if (fw::SceneManager::ScenePath(sceneIndex).empty()) {
+    fw::Log::Error("GameManager: the level's scene index " + std::to_string(sceneIndex) +
+                   " names no scene; returning to the menu");
+    sceneIndex = kMenuScene;
+  }
   fw::SceneManager::LoadScene(sceneIndex);
 }
 

@@ -54,6 +54,9 @@ class GameManager : public fw::Behaviour {
 
   // Game time, in seconds, between showing the loading panel and loading a level.
   static constexpr float kLevelLoadDelay = 2.0f;
+  // Build index of the menu scene, loaded instead of a level whose levelSceneIndex
+  // names no scene (the error is logged).
+  static constexpr int kMenuScene = 1;
 
   // Raised when a level starts (the loading panel has just been shown), before the
   // level's scene is loaded; screens above the campaign, such as the top bar, hide

@@ -2,4 +2,3 @@
 
 fw::Event<int, int, float, bool> MissionEvents::OnPlayerWon;
 fw::Event<bool, bool> MissionEvents::OnNPCKilled;
-fw::Event<> MissionEvents::OnPlayerDied;

@@ -20,7 +20,4 @@ class MissionEvents {
   // NPC's friendly flag; isHeadshot, the headshot flag of the killing damage).
   // Raised by the enemy damage once per NPC.
   static fw::Event<bool, bool> OnNPCKilled;
-
-  // The player died. Raised by the game's player once per life.
-  static fw::Event<> OnPlayerDied;
 };

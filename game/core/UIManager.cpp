@@ -17,6 +17,19 @@ void UIManager::Visit(fw::Archive& a) {
   a("onPickupShow", onPickupShow);
 }
 
+fw::Component::SceneFieldProblem UIManager::CheckSceneFields() const {
+  if (!playerWeapons) return {"playerWeapons", "the object of the player's weapon inventory"};
+  if (!weaponGiftPanel) return {"weaponGiftPanel", "the weapon-gift choice panel"};
+  if (!weaponGiftPanelBG) return {"weaponGiftPanelBG", "the weapon-gift panel's backdrop"};
+  if (!zoomImage) return {"zoomImage", "the scope overlay"};
+  if (giftBoxes.empty()) return {"giftBoxes", "one gift box or more"};
+  for (const fw::Ref<fw::GameObject>& box : giftBoxes)
+    if (!box) return {"giftBoxes", "gift-box objects only, no empty entry"};
+  if (!environmentObject) return {"environmentObject", "the scene's environment root"};
+  if (!onPickupShow) return {"onPickupShow", "the pickup notice"};
+  return {};
+}
+
 void UIManager::RegisterMethods(fw::MethodTable& m) { m.Add("GiftBoxesState", &UIManager::GiftBoxesState); }
 
 void UIManager::Awake() {

@@ -6,6 +6,9 @@
 // when it first runs (Start, once the whole scene exists) it shows every gift box,
 // activates `environmentObject` and, when a sound manager exists, starts the
 // gameplay music (LumoSoundManager::PlayBGMusic(SoundType::Gameplay)).
+//
+// Every field must be set in the scene (giftBoxes with one box or more and no empty
+// entry): a mission scene without one does not load.
 #include <vector>
 
 #include "engine/core/Archive.h"
@@ -34,6 +37,7 @@ class UIManager : public fw::Behaviour {
   void Awake() override;
   void Start() override;
   void Visit(fw::Archive& a) override;
+  SceneFieldProblem CheckSceneFields() const override;
   static void RegisterMethods(fw::MethodTable& m);
 
   // Activates (true) or deactivates (false) every object of `giftBoxes`; entries

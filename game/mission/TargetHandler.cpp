@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "game/core/GameManager.h"
+#include "game/player/FPSPlayer.h"
 #include "game/core/Utilities.h"
 
 FW_COMPONENT(TargetHandler);
@@ -37,13 +38,13 @@ void TargetHandler::OnEnable() {
   MissionEvents::OnNPCKilled.Add(this, [this](bool isGoodNPC, bool isHeadshot) {
     CharacterDamage_OnNPCKilled(isGoodNPC, isHeadshot);
   });
-  MissionEvents::OnPlayerDied.Add(this, [this] { Die(); });
+  FPSPlayer::OnPlayerDied.Add(this, [this] { Die(); });
   SetTartget();
 }
 
 void TargetHandler::OnDisable() {
   MissionEvents::OnNPCKilled.Remove(this);
-  MissionEvents::OnPlayerDied.Remove(this);
+  FPSPlayer::OnPlayerDied.Remove(this);
 }
 
 void TargetHandler::SetTartget() {

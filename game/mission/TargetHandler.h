@@ -9,7 +9,7 @@
 //     game time later the success report (targetAchived, headshots, the time that was
 //     left at the target kill, true);
 //   - the countdown ran out: the failure report (targetAchived, headshots, 0, false);
-//   - the player died (MissionEvents::OnPlayerDied): the countdown stops, the timer
+//   - the player died (FPSPlayer::OnPlayerDied): the countdown stops, the timer
 //     label empties, no report (the result screen shows the failure itself).
 // A mission ends once: the first of these settles it (ended()). Kills after the
 // target still count but schedule no second report; a death while the success report
@@ -79,7 +79,7 @@ class TargetHandler : public fw::Behaviour {
   void SetTartget();
   // Listener of MissionEvents::OnNPCKilled.
   void CharacterDamage_OnNPCKilled(bool isGoodNPC, bool isHeadshot);
-  // Listener of MissionEvents::OnPlayerDied.
+  // Listener of FPSPlayer::OnPlayerDied.
   void Die();
   // The same conversion as Utilities::FloatToTime; the tracker uses "#00:00".
   static std::string FloatToTime(float toConvert, const std::string& format);

@@ -104,6 +104,20 @@ GameObject* ObjectPool::Spawn(const GameObject* prefab, const glm::vec3& positio
   return g;
 }
 
+int ObjectPool::ReturnAttachments(Transform* root) {
+  int n = 0;
+  // Returning re-parents the child under the pool: walk from the back.
+  for (int i = root->childCount() - 1; i >= 0; --i) {
+    Transform* child = root->GetChild(i);
+    auto* item = child->gameObject()->GetComponent<PoolItem>();
+    if (item && item->attachable && Return(child->gameObject()))
+      ++n;
+    else
+      n += ReturnAttachments(child);
+  }
+  return n;
+}
+
 bool ObjectPool::Return(GameObject* item) {
   Slot* slot = item ? FindSlot(item) : nullptr;
   if (!slot) return false;

@@ -45,6 +45,9 @@ class ObjectPool : public Behaviour {
   // Takes a copy back (parked, under the pool). An object the pool did not make
   // is left alone and false is returned.
   bool Return(GameObject* item);
+  // Takes back every attachable copy (PoolItem::attachable) found below `root`, such as
+  // decals parented to an item that is about to be destroyed; returns how many.
+  int ReturnAttachments(Transform* root);
   // Copies of `prefab` made so far, and how many of them are out now.
   int CountMade(const GameObject* prefab) const;
   int CountOut(const GameObject* prefab) const;

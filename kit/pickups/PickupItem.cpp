@@ -51,25 +51,10 @@ Routine PickupItem::TimedRemoval(float waitTime) {
   Destroy(gameObject());
 }
 
-namespace {
-
-int HandBack(Transform* t, ObjectPool* pool) {
-  int n = 0;
-  // Returning re-parents the child under the pool: walk from the back.
-  for (int i = t->childCount() - 1; i >= 0; --i) {
-    Transform* child = t->GetChild(i);
-    auto* item = child->gameObject()->GetComponent<PoolItem>();
-    if (item && item->attachable && pool && pool->Return(child->gameObject()))
-      ++n;
-    else
-      n += HandBack(child, pool);
-  }
-  return n;
+int PickupItem::HandBackAttachments() {
+  ObjectPool* pool = ObjectPool::Instance.Get();
+  return pool ? pool->ReturnAttachments(transform()) : 0;
 }
-
-}  // namespace
-
-int PickupItem::HandBackAttachments() { return HandBack(transform(), ObjectPool::Instance.Get()); }
 
 void PickupItem::OnTriggerEnter(Collider* other) {
   if (!other || !other->gameObject()->CompareTag("Player") || playerInside_) return;

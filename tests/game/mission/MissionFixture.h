@@ -11,7 +11,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/MissionEvents.h"
+#include "game/mission/CustomCharacterController.h"
+#include "game/mission/PlayerWonHandler.h"
 #include "game/mission/TargetHandler.h"
+#include "game/player/FPSPlayer.h"
+#include "engine/ui/Button.h"
 #include "tests/support/GameFixture.h"
 
 namespace fw::test {
@@ -80,12 +84,57 @@ class MissionFixture : public GameFixture {
     return t;
   }
 
+  // The result panel "Result" with every label and both buttons, and its handler on
+  // "Results"; optionally the pickup hub with `coins` picked up.
+  PlayerWonHandler* ResultScreen() {
+    GameObject* panel = GameObject::Create("Result");
+    auto label = [panel](const std::string& name) {
+      return GameObject::Create(name, panel->transform())->AddComponent<ui::Text>();
+    };
+    auto button = [panel](const std::string& name) {
+      return GameObject::Create(name, panel->transform())->AddComponent<ui::Button>();
+    };
+    PlayerWonHandler* h = nullptr;
+    Build("Results", [&](GameObject* g) {
+      h = g->AddComponent<PlayerWonHandler>();
+      h->PlayerWonWidgit = panel;
+      h->NextButton = button("Next");
+      h->NextButtonText = label("NextLabel");
+      h->BackButton = button("Back");
+      h->BackButtonText = label("BackLabel");
+      h->DoubleRewardButton = button("Double");
+      h->PopupTitle = label("Title");
+      h->PlayerKillsCountText = label("Kills Count");
+      h->PlayerKillsRewardText = label("Kills Reward");
+      h->PlayerHeadshotKillsCountText = label("Headshots Count");
+      h->PlayerHeadshotKillsRewardText = label("Headshots Reward");
+      h->PlayerBonusKillsCountText = label("Bonus Count");
+      h->PlayerBonusKillsRewardText = label("Bonus Reward");
+      h->PlayerFinishTimeText = label("Time Count");
+      h->PlayerFinishTimeRewardText = label("Time Reward");
+      h->PlayerTotalRewardText = label("Total");
+    });
+    return h;
+  }
+
+  CustomCharacterController* Hub(int coins = 0) {
+    CustomCharacterController* hub = nullptr;
+    Build("Hub", [&](GameObject* g) { hub = g->AddComponent<CustomCharacterController>(); });
+    hub->totalCoinsPickedUp = coins;
+    return hub;
+  }
+
+  // A label of the result panel by its object name.
+  static std::string Result(const std::string& name) {
+    return GameObject::Find("Result/" + name)->GetComponent<ui::Text>()->text();
+  }
+
   void RecordReports() {
     MissionEvents::OnPlayerWon.Add(this, [this](int k, int h, float t, bool won) { reports.push_back({k, h, t, won}); });
   }
 
   static void Kill(bool good = false, bool headshot = false) { MissionEvents::OnNPCKilled.Invoke(good, headshot); }
-  static void PlayerDies() { MissionEvents::OnPlayerDied.Invoke(); }
+  static void PlayerDies() { FPSPlayer::OnPlayerDied.Invoke(); }
   static std::string Text(const char* path) { return GameObject::Find(path)->GetComponent<ui::Text>()->text(); }
 
   std::vector<Report> reports;

@@ -34,7 +34,34 @@ Json MissionScene() {
     {"name": "Start"},
     {"name": "Player", "active": false},
     {"name": "Spawning", "components": [{"type": "EnemySpawnHandler", "fields": {
-      "NPCSpawners": ["S1", "S2", "S3"], "PlayerSpawnPoints": ["Start"], "Player": "Player"}}]}
+      "NPCSpawners": ["S1", "S2", "S3"], "PlayerSpawnPoints": ["Start"], "Player": "Player"}}]},
+    {"name": "Weapons", "components": [{"type": "WeaponInventory"}],
+     "children": [{"name": "Special", "components": [{"type": "WeaponBehavior"}]}]},
+    {"name": "Canvas", "children": [
+      {"name": "Gift", "components": [{"type": "Button"}]},
+      {"name": "Scope"}, {"name": "Notice"}, {"name": "Gift Panel"}, {"name": "Gift Backdrop"},
+      {"name": "Gun", "components": [{"type": "Button"}]},
+      {"name": "Health", "components": [{"type": "Button"}]},
+      {"name": "Grenade", "components": [{"type": "Button"}]}]},
+    {"name": "Gifts", "components": [{"type": "WeaponBoxGift", "fields": {"playerWeapons": "Weapons", "weaponIndex": 4}}]},
+    {"name": "UI", "components": [{"type": "UIManager", "fields": {
+      "playerWeapons": "Weapons", "weaponGiftPanel": "Canvas/Gift Panel", "weaponGiftPanelBG": "Canvas/Gift Backdrop",
+      "zoomImage": "Canvas/Scope", "giftBoxes": ["Canvas/Gift"], "environmentObject": "HUD", "onPickupShow": "Canvas/Notice"}}]},
+    {"name": "Hub", "components": [{"type": "CustomCharacterController", "fields": {
+      "cq16Pickup_Weapon": "Weapons/Special", "pickupBtn": "Canvas/Gun", "pickupHealthBtn": "Canvas/Health",
+      "pickupGrenadeBtn": "Canvas/Grenade", "fpsPlayer": "Player",
+      "onPickupImages": ["textures/Coin", "textures/Grenade", "textures/Health"]}}]},
+    {"name": "Result", "children": [
+      {"name": "Next", "components": [{"type": "Button"}]}, {"name": "Back", "components": [{"type": "Button"}]},
+      {"name": "Label", "components": [{"type": "Text"}]}]},
+    {"name": "Results", "components": [{"type": "PlayerWonHandler", "fields": {
+      "PlayerWonWidgit": "Result", "NextButton": "Result/Next", "NextButtonText": "Result/Label",
+      "BackButton": "Result/Back", "BackButtonText": "Result/Label", "PopupTitle": "Result/Label",
+      "PlayerKillsCountText": "Result/Label", "PlayerKillsRewardText": "Result/Label",
+      "PlayerHeadshotKillsCountText": "Result/Label", "PlayerHeadshotKillsRewardText": "Result/Label",
+      "PlayerBonusKillsCountText": "Result/Label", "PlayerBonusKillsRewardText": "Result/Label",
+      "PlayerFinishTimeText": "Result/Label", "PlayerFinishTimeRewardText": "Result/Label",
+      "PlayerTotalRewardText": "Result/Label"}}]}
   ]})");
 }
 
@@ -62,6 +89,19 @@ TEST(MissionSceneFieldsTest, AMissingFieldNamesTheSceneTheObjectAndTheField) {
       {"Spawning", "NPCSpawners", Json::array({"S1", nullptr, "S3"}), "at least 3 NPC spawners (it has 2)"},
       {"Spawning", "PlayerSpawnPoints", Json::array(), "at least one player spawn point"},
       {"Spawning", "Player", nullptr, "player's root object"},
+      {"Results", "PlayerWonWidgit", nullptr, "result panel"},
+      {"Results", "BackButton", nullptr, "a button"},
+      {"Results", "PopupTitle", nullptr, "text label"},
+      {"Results", "PlayerTotalRewardText", nullptr, "text label"},
+      {"Results", "PlayerFinishTimeText", "", "text label"},
+      {"UI", "onPickupShow", nullptr, "pickup notice"},
+      {"UI", "giftBoxes", Json::array(), "one gift box or more"},
+      {"UI", "zoomImage", nullptr, "scope overlay"},
+      {"UI", "playerWeapons", nullptr, "weapon inventory"},
+      {"Hub", "pickupHealthBtn", nullptr, "health pickup button"},
+      {"Hub", "cq16Pickup_Weapon", nullptr, "kit weapon"},
+      {"Hub", "onPickupImages", Json::array({"textures/Coin"}), "three notice pictures"},
+      {"Gifts", "playerWeapons", nullptr, "weapon inventory"},
   };
   Engine engine;
   SceneFiles files;

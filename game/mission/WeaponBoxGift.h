@@ -1,0 +1,29 @@
+#pragma once
+// WeaponBoxGift: one gift box of the weapon-gift panel. Its button (a Button on the
+// same object) calls SelectWeapon(weaponIndex): the player's inventory switches to
+// that weapon, this box hides and, when the mission has a UI manager, every gift box
+// hides (UIManager::GiftBoxesState(false)), so the player chooses one weapon per
+// mission. The UI manager shows all boxes when the mission starts.
+//
+// Scene fields: playerWeapons (the kit's weapon inventory of the player) and
+// weaponIndex (the weapon number this box gives); a scene without the inventory does
+// not load. Main thread only.
+#include "engine/core/Archive.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "kit/weapons/WeaponInventory.h"
+
+class WeaponBoxGift : public fw::Behaviour {
+ public:
+  fw::Ref<fw::WeaponInventory> playerWeapons;
+  // The weapon number the box's button gives.
+  int weaponIndex = 1;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Visit(fw::Archive& a) override;
+  SceneFieldProblem CheckSceneFields() const override;
+  static void RegisterMethods(fw::MethodTable& m);
+
+  void SelectWeapon(int index);
+};
