@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "game/core/GameManager.h"
+#include "game/player/CharacterDamage.h"
 #include "game/player/FPSPlayer.h"
 #include "game/core/Utilities.h"
 
@@ -35,7 +36,7 @@ void TargetHandler::Awake() {
 }
 
 void TargetHandler::OnEnable() {
-  MissionEvents::OnNPCKilled.Add(this, [this](bool isGoodNPC, bool isHeadshot) {
+  CharacterDamage::OnNPCKilled.Add(this, [this](bool isGoodNPC, bool isHeadshot) {
     CharacterDamage_OnNPCKilled(isGoodNPC, isHeadshot);
   });
   FPSPlayer::OnPlayerDied.Add(this, [this] { Die(); });
@@ -43,7 +44,7 @@ void TargetHandler::OnEnable() {
 }
 
 void TargetHandler::OnDisable() {
-  MissionEvents::OnNPCKilled.Remove(this);
+  CharacterDamage::OnNPCKilled.Remove(this);
   FPSPlayer::OnPlayerDied.Remove(this);
 }
 

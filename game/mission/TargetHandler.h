@@ -2,7 +2,7 @@
 // TargetHandler: the mission objective tracker of a mission scene (one per scene).
 //
 // It reads the current level's kill target and time limit from GameManager, counts
-// the NPC kills (MissionEvents::OnNPCKilled, raised by the enemy damage), runs the
+// the NPC kills (CharacterDamage::OnNPCKilled, raised by the enemy damage), runs the
 // mission countdown, keeps the HUD's kill and timer labels current and ends the
 // mission by raising OnPlayerWon(kills, headshots, timeRemaining, isWon):
 //   - the target reached: the countdown stops, the timer label empties, and 2 s of
@@ -77,7 +77,7 @@ class TargetHandler : public fw::Behaviour {
   // GameManager or with positions outside the campaign it logs an error and starts no
   // countdown.
   void SetTartget();
-  // Listener of MissionEvents::OnNPCKilled.
+  // Listener of CharacterDamage::OnNPCKilled.
   void CharacterDamage_OnNPCKilled(bool isGoodNPC, bool isHeadshot);
   // Listener of FPSPlayer::OnPlayerDied.
   void Die();

@@ -14,6 +14,7 @@
 #include "game/mission/CustomCharacterController.h"
 #include "game/mission/PlayerWonHandler.h"
 #include "game/mission/TargetHandler.h"
+#include "game/player/CharacterDamage.h"
 #include "game/player/FPSPlayer.h"
 #include "engine/ui/Button.h"
 #include "tests/support/GameFixture.h"
@@ -133,7 +134,7 @@ class MissionFixture : public GameFixture {
     MissionEvents::OnPlayerWon.Add(this, [this](int k, int h, float t, bool won) { reports.push_back({k, h, t, won}); });
   }
 
-  static void Kill(bool good = false, bool headshot = false) { MissionEvents::OnNPCKilled.Invoke(good, headshot); }
+  static void Kill(bool good = false, bool headshot = false) { CharacterDamage::OnNPCKilled.Invoke(good, headshot); }
   static void PlayerDies() { FPSPlayer::OnPlayerDied.Invoke(); }
   static std::string Text(const char* path) { return GameObject::Find(path)->GetComponent<ui::Text>()->text(); }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/PrefabStore.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "kit/npc/NPCRegistry.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace fw::test {
@@ -147,6 +150,37 @@ TEST_F(TargetHandlerTest, DeathStopsTheCountdownAndReportsNothing) {
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(Text("Timer"), "");
   EXPECT_TRUE(t->_testTimer->isCancelled());
+}
+
+TEST_F(TargetHandlerTest, AnNpcsKillCountsLikeThePlayers) {
+  // Two mission soldiers killed through the enemy damage: one by the player, one by
+  // another NPC's shot.
+  Campaign(10, 120);
+  GameObject::Create(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
+  TargetHandler* t = Tracker();
+  GameObject* tmpl = engine().Service<PrefabStore>().Get("prefabs/mission/EnemySoldier.json");
+  ASSERT_NE(tmpl, nullptr);
+  GameObject* shooter = GameObject::Create("Ally Shooter");
+  GameObject* player = GameObject::Create("Player");
+  player->set_tag("Player");
+  struct Case {
+    Transform* attacker;
+    bool isPlayer;
+  };
+  int expected = 0;
+  for (const Case& c : {Case{player->transform(), true}, Case{shooter->transform(), false}}) {
+    SCOPED_TRACE(c.isPlayer ? "the player's kill" : "an NPC's kill");
+    GameObject* soldier = GameObject::Instantiate(tmpl, {0, 0, 10.0f * static_cast<float>(expected + 1)}, glm::quat(1, 0, 0, 0));
+    auto* damage = soldier->GetComponent<CharacterDamage>();
+    ASSERT_NE(damage, nullptr);
+    Frames(1);
+    damage->ApplyDamage(10000.0f, {0, 0, 1}, c.attacker->position(), c.attacker, c.isPlayer, false, false, nullptr, 0, false);
+    ++expected;
+    EXPECT_EQ(t->targetAchived, expected);
+    EXPECT_EQ(Text("Progress"), std::to_string(expected) + "/10");
+    Frames(1);
+  }
+  EXPECT_EQ(t->myteamkills, 0);
 }
 
 // A mission ends once ----------------------------------------------------------------
