@@ -25,7 +25,6 @@ fw::Component::SceneFieldProblem UIManager::CheckSceneFields() const {
   if (giftBoxes.empty()) return {"giftBoxes", "one gift box or more"};
   for (const fw::Ref<fw::GameObject>& box : giftBoxes)
     if (!box) return {"giftBoxes", "gift-box objects only, no empty entry"};
-  if (!environmentObject) return {"environmentObject", "the scene's environment root"};
   if (!onPickupShow) return {"onPickupShow", "the pickup notice"};
   return {};
 }

@@ -7,8 +7,9 @@
 // activates `environmentObject` and, when a sound manager exists, starts the
 // gameplay music (LumoSoundManager::PlayBGMusic(SoundType::Gameplay)).
 //
-// Every field must be set in the scene (giftBoxes with one box or more and no empty
-// entry): a mission scene without one does not load.
+// Every field but environmentObject must be set in the scene (giftBoxes with one box
+// or more and no empty entry): a scene without one does not load. A scene without an
+// environment root skips activating it.
 #include <vector>
 
 #include "engine/core/Archive.h"
