@@ -1,3 +1,4 @@
 #include "game/core/MissionEvents.h"
 
 fw::Event<int, int, float, bool> MissionEvents::OnPlayerWon;
+fw::Event<bool, bool> MissionEvents::OnNPCKilled;

@@ -86,8 +86,9 @@ std::string Utilities::FloatToTime(float toConvert, const std::string& format) {
     fraction = std::floor(std::fmod(t * s, s));
   }
 
+  // Every format's text fits the string's own buffer (15 characters), so the mission
+  // timer's label costs no heap memory per frame.
   std::string out;
-  out.reserve(16);
   for (int i = 0; i < found->partCount; ++i) {
     if (i > 0) out += found->separators[i - 1];
     const Part& part = found->parts[i];

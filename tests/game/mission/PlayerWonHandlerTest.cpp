@@ -10,6 +10,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/mission/CustomCharacterController.h"
 #include "game/mission/PlayerWonHandler.h"
+#include "game/ui/ShopWidget.h"
 #include "game/ui/TopBarWidget.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -210,6 +211,12 @@ TEST_F(PlayerWonHandlerTest, ButtonsLeadOnBehindTheLoadingPanel) {
     EXPECT_NE(ActiveScene(), c.scene) << "not before 2 s";
     Seconds(0.2f);
     EXPECT_EQ(ActiveScene(), c.scene);
+    if (c.scene == 1) {
+      Frames(2);
+      ASSERT_TRUE(ShopWidget::Instance);
+      EXPECT_EQ(ShopWidget::Instance->shopWidget->activeInHierarchy(), std::string(c.type) == "ShopWidget")
+          << "the menu opens on the weapon shop only after Menu";
+    }
     Object::DestroyImmediate(gm->gameObject());
   }
 }
@@ -222,6 +229,18 @@ TEST_F(PlayerWonHandlerTest, ALevelSceneThatDoesNotExistIsLoggedAndTheMenuLoads)
   Press(h->NextButton.Get());
   Seconds(2.1f);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "no scene has build index 99"));
+  EXPECT_EQ(ActiveScene(), 1);
+  EXPECT_FALSE(engine().quitRequested());
+}
+
+TEST_F(PlayerWonHandlerTest, ALevelStartedFromTheMapWithNoSuchSceneReturnsToTheMenu) {
+  GameManager* gm = Campaign(5, 120);
+  Episode episode = gm->episodes[0];
+  Level level = episode.levels[0];
+  level.levelSceneIndex = 77;
+  gm->PlayGame(episode, level);
+  Seconds(2.1f);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "scene index 77 names no scene"));
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_FALSE(engine().quitRequested());
 }

@@ -183,6 +183,17 @@ TEST_F(TargetHandlerTest, AnNpcsKillCountsLikeThePlayers) {
   EXPECT_EQ(t->myteamkills, 0);
 }
 
+TEST_F(TargetHandlerTest, ARunningMissionFrameAllocatesNothing) {
+  Campaign(10, 120);
+  Tracker();
+  Hub();
+  ResultScreen();
+  Seconds(2);
+  Kill();
+  Seconds(1);
+  ExpectSteadyFramesAllocateNothing(180);  // three label changes of the countdown
+}
+
 // A mission ends once ----------------------------------------------------------------
 
 TEST_F(TargetHandlerTest, KillsAfterTheTargetScheduleNoFurtherReport) {
