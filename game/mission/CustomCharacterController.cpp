@@ -40,16 +40,6 @@ void CustomCharacterController::Visit(fw::Archive& a) {
   a("totalEnemiesKilled", totalEnemiesKilled);
 }
 
-fw::Component::SceneFieldProblem CustomCharacterController::CheckSceneFields() const {
-  if (!pickupBtn) return {"pickupBtn", "the weapon pickup button"};
-  if (!pickupHealthBtn) return {"pickupHealthBtn", "the health pickup button"};
-  if (!pickupGrenadeBtn) return {"pickupGrenadeBtn", "the grenade pickup button"};
-  if (!fpsPlayer) return {"fpsPlayer", "the player's object"};
-  if (!cq16Pickup_Weapon) return {"cq16Pickup_Weapon", "the kit weapon that weapon pickups grant"};
-  if (onPickupImages.size() != 3) return {"onPickupImages", "three notice pictures: coin, grenade, health"};
-  return {};
-}
-
 void CustomCharacterController::RegisterMethods(fw::MethodTable& m) {
   m.Add("GunPickup", &CustomCharacterController::GunPickup);
   m.Add("HealthPickup", &CustomCharacterController::HealthPickup);

@@ -30,9 +30,10 @@
 //   OnEnable   binds the three buttons and listens to the kit pickups' trigger and
 //              removal events; OnDisable undoes both.
 //
-// Scene fields: pickupBtn, pickupHealthBtn, pickupGrenadeBtn (buttons), fpsPlayer (the
-// player's object), cq16Pickup_Weapon (the kit weapon granted), onPickupImages (three
-// picture paths); a scene without one of them does not load. Main thread only.
+// Scene fields: pickupBtn, pickupHealthBtn, pickupGrenadeBtn (buttons, placed hidden),
+// fpsPlayer (the player's object), cq16Pickup_Weapon (the kit weapon granted),
+// onPickupImages (three picture paths). Each step that needs an absent one is skipped.
+// Main thread only.
 #include <string>
 #include <vector>
 
@@ -80,7 +81,6 @@ class CustomCharacterController : public fw::Behaviour {
   void OnDisable() override;
   void Update() override;
   void Visit(fw::Archive& a) override;
-  SceneFieldProblem CheckSceneFields() const override;
   static void RegisterMethods(fw::MethodTable& m);
 
   void GunPickup();

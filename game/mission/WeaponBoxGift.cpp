@@ -13,11 +13,6 @@ void WeaponBoxGift::Visit(fw::Archive& a) {
   a("weaponIndex", weaponIndex);
 }
 
-fw::Component::SceneFieldProblem WeaponBoxGift::CheckSceneFields() const {
-  if (!playerWeapons) return {"playerWeapons", "the player's weapon inventory"};
-  return {};
-}
-
 void WeaponBoxGift::RegisterMethods(fw::MethodTable& m) { m.Add("SelectWeapon", &WeaponBoxGift::SelectWeapon); }
 
 void WeaponBoxGift::OnEnable() {
@@ -30,7 +25,10 @@ void WeaponBoxGift::OnDisable() {
 }
 
 void WeaponBoxGift::SelectWeapon(int index) {
-  if (playerWeapons) playerWeapons->SelectWeapon(index, false, false);
+  fw::WeaponInventory* inventory = playerWeapons.Get();
+  if (!inventory && UIManager::Instance && UIManager::Instance->playerWeapons)
+    inventory = UIManager::Instance->playerWeapons->GetComponentInChildren<fw::WeaponInventory>(true);
+  if (inventory) inventory->SelectWeapon(index, false, false);
   gameObject()->SetActive(false);
   if (UIManager::Instance) UIManager::Instance->GiftBoxesState(false);
 }

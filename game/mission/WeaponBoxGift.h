@@ -5,9 +5,9 @@
 // hides (UIManager::GiftBoxesState(false)), so the player chooses one weapon per
 // mission. The UI manager shows all boxes when the mission starts.
 //
-// Scene fields: playerWeapons (the kit's weapon inventory of the player) and
-// weaponIndex (the weapon number this box gives); a scene without the inventory does
-// not load. Main thread only.
+// Scene fields: playerWeapons (the kit's weapon inventory of the player; without it the
+// UI manager's playerWeapons is used) and weaponIndex (the weapon number this box
+// gives). Main thread only.
 #include "engine/core/Archive.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -22,7 +22,6 @@ class WeaponBoxGift : public fw::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Visit(fw::Archive& a) override;
-  SceneFieldProblem CheckSceneFields() const override;
   static void RegisterMethods(fw::MethodTable& m);
 
   void SelectWeapon(int index);

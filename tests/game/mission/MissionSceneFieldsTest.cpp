@@ -98,10 +98,6 @@ TEST(MissionSceneFieldsTest, AMissingFieldNamesTheSceneTheObjectAndTheField) {
       {"UI", "giftBoxes", Json::array(), "one gift box or more"},
       {"UI", "zoomImage", nullptr, "scope overlay"},
       {"UI", "playerWeapons", nullptr, "weapon inventory"},
-      {"Hub", "pickupHealthBtn", nullptr, "health pickup button"},
-      {"Hub", "cq16Pickup_Weapon", nullptr, "kit weapon"},
-      {"Hub", "onPickupImages", Json::array({"textures/Coin"}), "three notice pictures"},
-      {"Gifts", "playerWeapons", nullptr, "weapon inventory"},
   };
   Engine engine;
   SceneFiles files;
