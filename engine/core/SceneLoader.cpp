@@ -244,8 +244,9 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
       const std::string cpath = path + "/components/" + std::to_string(i);
       if (!c.is_object()) fail(file, cpath, "an object {\"type\", \"path\", \"enabled\", \"fields\"}");
       for (auto it = c.begin(); it != c.end(); ++it)
-        if (it.key() != "type" && it.key() != "path" && it.key() != "fields" && it.key() != "enabled" && it.key() != "add")
-          fail(file, cpath + "/" + it.key(), "one of type, path, enabled, fields, add (a component override)");
+        if (it.key() != "type" && it.key() != "path" && it.key() != "fields" && it.key() != "enabled" && it.key() != "add" &&
+            it.key() != "remove")
+          fail(file, cpath + "/" + it.key(), "one of type, path, enabled, fields, add, remove (a component override)");
       if (!c.contains("type") || !c["type"].is_string()) fail(file, cpath + "/type", "a component type name");
       if (c.contains("enabled") && !c["enabled"].is_boolean()) fail(file, cpath + "/enabled", "true or false");
       if (c.contains("add")) {
@@ -255,6 +256,11 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
           fail(file, cpath + "/type", "a known component type that can be created (\"" + c["type"].get<std::string>() + "\")");
       }
       if (c.contains("fields") && !c["fields"].is_object()) fail(file, cpath + "/fields", "an object");
+      if (c.contains("remove")) {
+        if (!c["remove"].is_boolean()) fail(file, cpath + "/remove", "true or false");
+        if (c["remove"].get<bool>() && (c.contains("add") || c.contains("fields") || c.contains("enabled")))
+          fail(file, cpath + "/remove", "a removal alone (no add, fields or enabled with it)");
+      }
     }
   }
   Json doc = Assets::ReadJson(prefabPath);
@@ -288,6 +294,15 @@ GameObject* SceneLoader::PlacePrefab(const Json& j, const std::string& file, con
     for (size_t i = 0; i < overrides->size(); ++i) {
       const Json& c = (*overrides)[i];
       const std::string cpath = path + "/components/" + std::to_string(i);
+      if (c.contains("remove") && c["remove"].get<bool>()) {
+        // The prefab's component goes before anything sees it: no lifecycle call, and
+        // its own fields are never read.
+        Component* gone = OverrideTarget(root, c, cpath, file, fail);
+        std::erase_if(cx.pending, [gone](const PendingFields& p) { return p.component == gone; });
+        auto& list = gone->gameObject_->components_;
+        std::erase_if(list, [gone](const std::unique_ptr<Component>& owned) { return owned.get() == gone; });
+        continue;
+      }
       const bool add = c.contains("add") && c["add"].get<bool>();
       Component* comp = add ? CreateComponent(OverridePathTarget(root, c, cpath, file, fail),
                                               ComponentRegistry::Find(c["type"].get<std::string>()))

@@ -15,7 +15,10 @@
 // type on the prefab's object at "path" (a path from the prefab's root; the root
 // itself without one), checked like every field and read after the prefab's own;
 // an entry with "add": true instead adds a new component of that type there (after the
-// object's own components, with its fields read like a prefab component's);
+// object's own components, with its fields read like a prefab component's); one with
+// "remove": true (and nothing else but type and path) takes that component off the
+// placed copy, as if the prefab had never had it (to swap a prefab's stand-in for the
+// component that replaces it: remove one, add the other);
 // "children" are added under the prefab's root after its own children. References
 // written inside the prefab file are paths from the prefab's root; those written in
 // the placement (overrides, extra children) are paths from this file's roots, where

@@ -200,6 +200,27 @@ TEST(SceneFileTest, APrefabWhoseRootPlacesAnotherNamesItByThatRootWhereverItIsPl
   }
 }
 
+TEST(SceneFileTest, APlacementCanRemoveAPrefabComponentAndAddItsReplacement) {
+  Engine engine;
+  SceneFiles files;
+  files.Write("prefabs/Spawn.json", kSpawnPrefab);
+  files.Write("scenes/a.json", R"({"objects": [
+    {"prefab": "prefabs/Spawn.json", "name": "A",
+     "components": [{"type": "Tuned", "path": "North", "remove": true},
+                    {"type": "Recorder", "path": "North", "fields": {"label": "kept"}},
+                    {"type": "Tuned", "path": "North", "add": true, "fields": {"size": 9}}]},
+    {"prefab": "prefabs/Spawn.json", "name": "B"}]})");
+  files.Build({"scenes/a.json"});
+  engine.LoadSceneNow(0);
+  GameObject* north = GameObject::Find("A/North");
+  ASSERT_NE(north, nullptr);
+  ASSERT_EQ(north->GetComponents<Tuned>().size(), 1u) << "the prefab's Tuned is gone, the added one is there";
+  EXPECT_EQ(north->GetComponent<Tuned>()->size, 9);
+  EXPECT_EQ(north->GetComponent<Recorder>()->label, "kept");
+  EXPECT_EQ(dynamic_cast<Tuned*>(north->components().back().get()), north->GetComponent<Tuned>());
+  EXPECT_EQ(GameObject::Find("B/North")->GetComponents<Tuned>().size(), 1u) << "the other placement keeps its own";
+}
+
 TEST(SceneFileTest, BrokenOverridesNameThePlacementAndChangeNothing) {
   struct Case {
     std::string placement, path, expected;
@@ -214,6 +235,10 @@ TEST(SceneFileTest, BrokenOverridesNameThePlacementAndChangeNothing) {
       {R"("components": [{"type": "Tuned", "field": {}}])", "/objects/0/components/0/field", "one of type, path, enabled, fields, add"},
       {R"("components": [{"type": "Nonesuch", "add": true}])", "/objects/0/components/0/type", "\"Nonesuch\""},
       {R"("components": [{"type": "Tuned", "add": "yes"}])", "/objects/0/components/0/add", "true or false"},
+      {R"("components": [{"type": "Tuned", "remove": 1}])", "/objects/0/components/0/remove", "true or false"},
+      {R"("components": [{"type": "Tuned", "remove": true, "fields": {"size": 3}}])", "/objects/0/components/0/remove",
+       "a removal alone"},
+      {R"("components": [{"type": "Recorder", "remove": true}])", "/objects/0/components/0/type", "Recorder"},
       {R"("components": [{"type": "Tuned", "path": "West", "add": true}])", "/objects/0/components/0/path", "no object at \"West\""},
       {R"("components": [{"path": "North"}])", "/objects/0/components/0/type", "a component type name"},
       {R"("components": [{"type": "Tuned", "enabled": 1}])", "/objects/0/components/0/enabled", "true or false"},
