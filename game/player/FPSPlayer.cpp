@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/MethodTable.h"
@@ -24,6 +25,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/core/UIManager.h"
 #include "game/player/HealthText.h"
+#include "game/player/SmoothMouseLook.h"
 #include "game/ui/PausePopupWidget.h"
 #include "game/ui/TopBarWidget.h"
 #include "kit/IWeaponEffects.h"
@@ -842,6 +844,9 @@ void FPSPlayer::PlaceCrosshair() {
 void FPSPlayer::HealPlayer() {
   if (healthKit <= 0) return;
   StartCoroutine(InjectHealth());
+  // The injector's animation (its state hook switches back to the weapon before it).
+  if (fw::WeaponBehavior* injector = inventory_ ? inventory_->At(fw::WeaponInventory::kInjectorNumber) : nullptr)
+    if (auto* animator = injector->GetComponent<fw::Animator>()) animator->SetTrigger("Use");
   --healthKit;
   SettingsKeys::HealthKit.Set(healthKit);
   if (healthKitText) healthKitText->set_text(std::to_string(healthKit));
@@ -997,7 +1002,13 @@ void FPSPlayer::SetUpAimButtons() {
   if (turnTargetAssist) SetInteractable(autoFireBtn, false);
 }
 
-void FPSPlayer::SetAutoAim(bool /*on*/) {}
+void FPSPlayer::SetAutoAim(bool on) {
+  auto* look = dynamic_cast<SmoothMouseLook*>(mouseLookComponent_);
+  if (!look) look = GetComponentInChildren<SmoothMouseLook>(true);
+  if (!look) return;
+  look->isAutoAiming = on;
+  look->closestEnemy = nullptr;
+}
 
 void FPSPlayer::AutoFireToggle() {
   if (turnAutoFire || turnTargetAssist) {

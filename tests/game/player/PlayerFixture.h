@@ -2,8 +2,8 @@
 // The game's player prefab placed by code on a floor, with an "NPC Manager" and the HUD
 // objects its fields refer to (health label and shadow, bar, percentage text,
 // crosshair, hit marker, kit counters, aim buttons with ticks) made by code and set on
-// the prefab's template before the copy is made, so Awake already sees them. The kit's
-// input reader is switched off and the input record is driven by hand. Sound clips are
+// the prefab's template before the copy is made, so Awake already sees them. The input
+// control is switched off and the input record is driven by hand. Sound clips are
 // short silent clips named after their field; what plays is read from the null audio
 // device's record.
 #include <string>
@@ -23,8 +23,8 @@
 #include "game/core/LumoSoundManager.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/HealthText.h"
+#include "game/player/InputControl.h"
 #include "kit/camera/CameraControl.h"
-#include "kit/input/KitInputReader.h"
 #include "kit/movement/MovementController.h"
 #include "kit/npc/NPCRegistry.h"
 #include "kit/weapons/WeaponBehavior.h"
@@ -115,7 +115,8 @@ class PlayerFixture : public GameFixture {
 
     hero = GameObject::Instantiate(tmpl, glm::vec3(0, 0.05f, 0), glm::quat(1, 0, 0, 0));
     player = hero->GetComponent<FPSPlayer>();
-    reader = hero->GetComponent<KitInputReader>();
+    reader = hero->GetComponent<InputControl>();
+    ASSERT_NE(reader, nullptr);
     reader->set_enabled(false);
     movement = hero->GetComponent<MovementController>();
     inventory = hero->GetComponentInChildren<WeaponInventory>(true);
@@ -140,7 +141,7 @@ class PlayerFixture : public GameFixture {
 
   GameObject* hero = nullptr;
   FPSPlayer* player = nullptr;
-  KitInputReader* reader = nullptr;
+  InputControl* reader = nullptr;
   MovementController* movement = nullptr;
   WeaponInventory* inventory = nullptr;
   CameraControl* camera = nullptr;
