@@ -1,6 +1,6 @@
 // The small components around the player: the injection's animation hook bringing back
 // the weapon it interrupted, the ledge trigger enabling its climbing collider, and the
-// walker steered by the movement axes.
+// walker steered by the movement axes, and the weapon-gift panel at a gift box.
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Rigidbody.h"
@@ -93,6 +93,42 @@ TEST_F(PlayerPartsTest, TheWalkerMovesAlongItsForwardAndTurnsByTheAxes) {
     EXPECT_NEAR(turned, c.degrees, 2.0f);
     Object::DestroyImmediate(g);
   }
+}
+
+TEST_F(PlayerPartsTest, StandingAtAGiftBoxOpensTheGiftPanelAndHidesTheCrosshair) {
+  GameObject* hub = GameObject::Create("UI Manager");
+  auto* ui = hub->AddComponent<UIManager>();
+  GameObject* panel = GameObject::Create("Gift Panel");
+  GameObject* backdrop = GameObject::Create("Gift Backdrop");
+  panel->SetActive(false);
+  backdrop->SetActive(false);
+  ui->weaponGiftPanel = panel;
+  ui->weaponGiftPanelBG = backdrop;
+  Build();
+  GameObject* gift = GameObject::Create("Gift Box");
+  gift->set_tag("WeaponGift");
+  gift->set_layer(0);  // a layer the player does not ignore: ignored pairs raise no trigger events either
+  gift->transform()->localPosition = {0, 1, 4};
+  auto* box = gift->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {2, 2, 2};
+  box->set_enabled(false);
+  box->set_enabled(true);
+  Seconds(0.5f);
+  EXPECT_FALSE(panel->activeSelf());
+  hero->transform()->set_position({0, 0.05f, 4});
+  ASSERT_TRUE(RunUntil([&] { return panel->activeSelf(); }, 1.0f, "the gift panel"));
+  EXPECT_TRUE(backdrop->activeSelf());
+  EXPECT_FALSE(crosshair->activeSelf());
+  hero->transform()->set_position({0, 0.05f, -4});
+  ASSERT_TRUE(RunUntil([&] { return !panel->activeSelf(); }, 1.0f, "the gift panel to close"));
+  EXPECT_FALSE(backdrop->activeSelf());
+  EXPECT_TRUE(crosshair->activeSelf());
+  hero->transform()->set_position({0, 0.05f, 4});
+  ASSERT_TRUE(RunUntil([&] { return panel->activeSelf(); }, 1.0f, "the gift panel again"));
+  player->HideWeaponsGiftPanel();  // the panel's close control
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(crosshair->activeSelf());
 }
 
 }  // namespace
