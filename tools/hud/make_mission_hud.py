@@ -437,6 +437,7 @@ def dumps(doc):
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else "assets"
     path = os.path.join(assets, "prefabs", "mission", HUD + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(dumps({"object": hud().json()}))
 
