@@ -416,7 +416,7 @@ def player_overrides(hud_name=HUD, player_name="Player"):
     ]
 
 
-def hub_overrides(gift_boxes, hud_name=HUD, weapons_path="Player/Head/Main Camera/Weapon Pivot/Weapons"):
+def hub_overrides(gift_boxes=(), hud_name=HUD, weapons_path="Player/Head/Main Camera/Weapon Pivot/Weapons"):
     """The UIManager entry for a placed mission hub: the HUD's gift panel, scope and
     pickup notice, the scene's gift boxes (the objects tagged "WeaponGift" whose
     triggers open the panel; all are hidden once a weapon is chosen) and the player's
