@@ -9,7 +9,8 @@ prefabs/mission/DeadEnemySoldier.json, DeadAllySoldier.json: the dead-body copy 
 side (the soldier's bones and meshes, dynamic, joined, with a body remover; no brain,
 hit zones or gun). prefabs/mission/drops/*.json: the four reward items, in the order
 CharacterDamage's rewardItems expects: weapon, health, ammunition (a grenade), coin.
-Each drop is a falling body with a solid box for the floor and a trigger for the player.
+Each drop is a falling body on the Pickup layer with a solid box for the floor (the player
+walks through it) and a trigger for the player on a child on the Default layer.
 The coin carries no pickup component of its own yet: the mission's coin component goes
 on it.
 
@@ -50,14 +51,18 @@ def write(path, doc):
 
 def drop(name, kind, fields, shape, size, color):
     parts = [comp("Rigidbody", mass=1.0),
-             comp("BoxCollider", size=[size[0], max(size[1], 0.1), size[2]], center=[0, max(size[1], 0.1) / 2, 0]),
-             comp("BoxCollider", isTrigger=True, size=[1.2, 1.2, 1.2], center=[0, 0.4, 0])]
+             comp("BoxCollider", size=[size[0], max(size[1], 0.1), size[2]], center=[0, max(size[1], 0.1) / 2, 0])]
     if kind:
         parts.append(comp(kind, **fields))
+    # The player walks through the Pickup layer and sees no trigger on it, so the trigger
+    # rides on a child on the Default layer; its events reach the pickup on the body.
+    trigger = {"name": "Trigger", "transform": {"position": [0, 0, 0]},
+               "components": [comp("BoxCollider", isTrigger=True, size=[1.2, 1.2, 1.2], center=[0, 0.4, 0])]}
     return {"object": {"name": name, "tag": "Usable", "layer": "Pickup", "transform": {"position": [0, 0, 0]},
                        "components": parts,
                        "children": [{"name": "Model", "transform": {"position": [0, size[1] / 2, 0], "scale": size},
-                                     "components": [comp("MeshRenderer", primitive=shape, color=color)]}]}}
+                                     "components": [comp("MeshRenderer", primitive=shape, color=color)]},
+                                    trigger]}}
 
 
 def strip_bones(node):

@@ -1,10 +1,12 @@
 // The game's player's weapons on the mission soldiers: the knife's swing on a back kills
 // at once (32 times the knife's hit) and starts the player's bullet time, on a front it
-// takes the knife's hit only; one rifle round on a head (zone ×4) kills with a headshot.
+// takes the knife's hit only; one rifle round on a head (zone ×4) kills with a headshot;
+// every reward drop falls to the floor and its trigger sees the player walk in.
 #include "engine/nav/NavAgent.h"
 #include "game/core/MissionEvents.h"
 #include "game/player/CharacterDamage.h"
 #include "kit/npc/NPCAttack.h"
+#include "kit/pickups/PickupItem.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace fw::test {
@@ -99,6 +101,32 @@ TEST_F(PlayerWeaponsTest, TheRifleOnTheHeadKillsWithAHeadshot) {
     Seconds(3);
   }
   MissionEvents::OnNPCKilled.Remove(this);
+}
+
+TEST_F(PlayerWeaponsTest, EveryDropLandsAndItsTriggerSeesTheGamesPlayer) {
+  Build();
+  for (const char* drop : {"WeaponDrop", "HealthDrop", "AmmoDrop", "CoinDrop"}) {
+    SCOPED_TRACE(drop);
+    hero->transform()->set_position({0, 0.05f, 0});
+    GameObject* tmpl = engine().Service<PrefabStore>().Get(std::string("prefabs/mission/drops/") + drop + ".json");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* item = GameObject::Instantiate(tmpl, {0, 1.2f, 3}, glm::quat(1, 0, 0, 0));
+    int entered = 0;
+    auto* pickup = item->GetComponent<PickupItem>();
+    if (pickup) PickupItem::OnPlayerEnter.Add(this, [&](PickupItem* p) { entered += p == pickup; });
+    Seconds(1.5f);
+    EXPECT_NEAR(item->transform()->position().y, 0.0f, 0.1f);  // fell to the floor
+    reader->moveY = 1;  // walk onto it
+    Seconds(1.0f);
+    reader->moveY = 0;
+    EXPECT_GT(hero->transform()->position().z, 3.0f);  // walked through it
+    if (pickup) {
+      EXPECT_EQ(entered, 1);
+    }
+    PickupItem::OnPlayerEnter.Remove(this);
+    Object::Destroy(item);
+    Frames(1);
+  }
 }
 
 }  // namespace
