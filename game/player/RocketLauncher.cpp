@@ -16,10 +16,7 @@ void RocketLauncher::Start() {
   if (!spawnPoint) spawnPoint = gameObject();
   if (!fireButton)
     for (fw::TouchButton* b : fw::GameObject::FindObjectsOfType<fw::TouchButton>(true))
-      if (b->buttonName == "Fire") {
-        fireButton = b;
-        break;
-      }
+      if (b->buttonName == "Fire") foundButtons_.emplace_back(b);
 }
 
 void RocketLauncher::Update() {
@@ -71,7 +68,12 @@ void RocketLauncher::Ready() {
 }
 
 void RocketLauncher::SetFireButton(bool on) {
-  if (fw::TouchButton* button = fireButton.Get()) button->set_enabled(on);
+  if (fw::TouchButton* button = fireButton.Get()) {
+    button->set_enabled(on);
+    return;
+  }
+  for (const fw::Ref<fw::TouchButton>& found : foundButtons_)
+    if (fw::TouchButton* button = found.Get()) button->set_enabled(on);
 }
 
 void RocketLauncher::Visit(fw::Archive& a) {

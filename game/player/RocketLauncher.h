@@ -22,7 +22,10 @@
 // they are found when it first runs, so that a component added to the kit's weapon
 // needs only its missile: the weapon, the animator and the particle system on its own
 // object (or below it), its own object as the spawn point, and the scene's on-screen
-// button that holds "Fire" (the HUD lives in another prefab).
+// buttons that hold "Fire" (the HUD lives in another prefab and has one for each hand:
+// all of them are locked together).
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -60,4 +63,6 @@ class RocketLauncher : public fw::Behaviour {
   // by every launch.
   float wfs = 0.0f;
   fw::Ref<fw::GameObject> lastMissile_;
+  // The scene's "Fire" buttons, when fireButton is not set.
+  std::vector<fw::Ref<fw::TouchButton>> foundButtons_;
 };

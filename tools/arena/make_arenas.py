@@ -41,6 +41,7 @@ EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
 
 # Weapon numbers of the player's inventory.
 WEAPON_PICKUP_NUMBER = 10  # the mission's weapon pickup (cq16Pickup_Weapon)
+ROCKET_NUMBER = 8          # the kit's rocket launcher, which rocket pickups fill
 GRENADE_NUMBER = 11        # the inventory's grenade weapon, which grenade pickups fill
 GIFTS = [(1, "AK-47", "AK47"), (3, "MP5", "MP5"), (6, "SVD", "SVD")]  # number, caption, icon
 
@@ -257,6 +258,16 @@ def weapon_pickup(n, x, z):
         decor("Rifle", (0, 0.5, 0), (0.12, 0.16, 0.9), [0.2, 0.21, 0.23, 1], (0, 30, 0)),
         decor("Stand", (0, 0.2, 0), (0.5, 0.4, 0.5), [0.35, 0.3, 0.22, 1])],
         weaponNumber=WEAPON_PICKUP_NUMBER, weaponPicture="textures/WeaponIcons/M4.png", pickupSound="synth/Pickup")
+
+
+def rocket_pickup(n, x, z):
+    """Rockets for the player's launcher (weapon 8): two rounds of reserve."""
+    return pickup("Rocket Pickup %d" % n, (x, 0, z), "AmmoPickup", [
+        decor("Crate", (0, 0.15, 0), (0.9, 0.3, 0.5), [0.3, 0.33, 0.2, 1]),
+        decor("Rocket 1", (-0.15, 0.4, 0), (0.12, 0.12, 0.7), [0.35, 0.38, 0.3, 1], (90, 0, 0), "cylinder"),
+        decor("Rocket 2", (0.15, 0.4, 0), (0.12, 0.12, 0.7), [0.35, 0.38, 0.3, 1], (90, 0, 0), "cylinder")],
+        weaponNumber=ROCKET_NUMBER, ammoToAdd=2, ammoPicture="textures/minimap/Rocket.png",
+        pickupSound="synth/Pickup")
 
 
 def gift_box(n, x, z, yaw):
@@ -695,6 +706,8 @@ def scene(arena, tuning):
     pickups += [health_pickup(i + 1, x, z) for i, (x, z) in enumerate(arena["health"])]
     pickups += [grenade_pickup(i + 1, x, z) for i, (x, z) in enumerate(arena["grenades"])]
     pickups += [weapon_pickup(i + 1, x, z) for i, (x, z) in enumerate(arena["weapons"])]
+    # Rockets beside the weapon pickup.
+    pickups += [rocket_pickup(i + 1, x, z + 2.5) for i, (x, z) in enumerate(arena["weapons"])]
     objects.append(group("Pickups", pickups))
     objects.append(group("Gift Boxes", [gift_box(i + 1, x, z, yaw) for i, (x, z, yaw) in enumerate(arena["gifts"])]))
     objects.append(group("Barrels", [barrel(i + 1, x, z, color) for i, ((x, z), color) in

@@ -4,7 +4,7 @@
     python3 tools/minimap/make_minimap_pictures.py [asset folder]   (default: assets/)
 
 Writes textures/minimap/*.png: the icons (light shapes with a dark rim, tinted by each
-tracked object's colour) and the map's round frame. Standard library only; the output
+tracked object's colour), the map's round frame and the rockets pickup's picture. Standard library only; the output
 is the same on every run.
 """
 import math
@@ -141,6 +141,19 @@ def barrel(s):
     return p
 
 
+def rocket(s):
+    # The rockets pickup's notice: a rocket pointing up, fins at its tail.
+    k = s / 64.0
+    p = Picture(s)
+    body = union(box(32 * k, 36 * k, 7 * k, 18 * k, 3 * k),
+                 polygon([(25 * k, 18 * k), (32 * k, 4 * k), (39 * k, 18 * k)]),
+                 polygon([(25 * k, 44 * k), (14 * k, 58 * k), (25 * k, 54 * k)]),
+                 polygon([(39 * k, 44 * k), (50 * k, 58 * k), (39 * k, 54 * k)]))
+    p.outlined(body, 3 * k, body=(0.55, 0.6, 0.45, 1.0))
+    p.fill(box(32 * k, 30 * k, 7 * k, 2 * k), (0.9, 0.75, 0.2, 1.0))
+    return p
+
+
 def frame(s):
     # The map's ring: transparent inside and outside, a dark band with a light edge.
     p = Picture(s)
@@ -156,7 +169,8 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
     out = os.path.join(root, "textures", "minimap")
     for name, draw, size in [("Heading", heading, 64), ("Ally", ally, 64), ("Pickup", pickup, 64),
-                             ("Gift", gift, 64), ("Barrel", barrel, 64), ("Frame", frame, 256)]:
+                             ("Gift", gift, 64), ("Barrel", barrel, 64), ("Rocket", rocket, 96),
+                             ("Frame", frame, 256)]:
         draw(size).save(os.path.join(out, name + ".png"))
 
 

@@ -1,12 +1,14 @@
 // The rocket launcher on the game's player: each press of "Fire" that the kit's weapon
 // shoots launches exactly one missile (the kit's own launcher slot is empty), and the
-// kit's reload has the next round in the tube when the lock ends.
+// kit's reload has the next round in the tube when the lock ends; the scene's fire
+// buttons (one for each hand) are locked together.
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "game/player/RocketLauncher.h"
 #include "kit/explosives/Missile.h"
+#include "packages/touch_controls/TouchButton.h"
 #include "packages/touch_controls/TouchControls.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -23,11 +25,21 @@ class PlayerRocketTest : public PlayerFixture {
     TouchControls::Instance().SetButton(this, "Fire", false);
     Frames(1);
   }
+  TouchButton* Button(const std::string& name, const std::string& control) {
+    GameObject* g = Ui(name);
+    auto* b = g->AddComponent<TouchButton>();
+    b->buttonName = control;
+    return b;
+  }
   static int MissilesInFlight() { return static_cast<int>(GameObject::FindObjectsOfType<Missile>().size()); }
 };
 
 TEST_F(PlayerRocketTest, EachShotLaunchesOneMissile) {
   Build();
+  // The HUD's buttons, found by the launcher: both fire buttons lock, others do not.
+  TouchButton* right = Button("Fire", "Fire");
+  TouchButton* left = Button("FireLeft", "Fire");
+  TouchButton* jump = Button("Jump", "Jump");
   inventory->SelectWeapon(8, false, true);
   ASSERT_TRUE(RunUntil([&] { return Weapon() && Weapon()->weaponNumber == 8 && !inventory->switching; }, 3,
                        "the rocket launcher in hand"));
@@ -42,12 +54,17 @@ TEST_F(PlayerRocketTest, EachShotLaunchesOneMissile) {
   EXPECT_EQ(MissilesInFlight(), 1);
   EXPECT_EQ(Weapon()->bulletsLeft, 0);
   EXPECT_TRUE(Weapon()->reloading);
+  EXPECT_FALSE(right->enabled());
+  EXPECT_FALSE(left->enabled());
+  EXPECT_TRUE(jump->enabled());
   Seconds(1.5f);
   Fire();  // locked: the kit is reloading and the launcher waits
   EXPECT_EQ(MissilesInFlight(), 1);
 
   Seconds(1.6f);
   EXPECT_FALSE(launcher->isFire);
+  EXPECT_TRUE(right->enabled());
+  EXPECT_TRUE(left->enabled());
   EXPECT_EQ(Weapon()->bulletsLeft, 1);
   EXPECT_EQ(Weapon()->ammo, reserve - 1);
   Fire();
