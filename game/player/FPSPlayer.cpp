@@ -24,6 +24,7 @@
 #include "game/core/LumoSoundManager.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/UIManager.h"
+#include "game/player/CharacterDamage.h"
 #include "game/player/HealthText.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/ui/PausePopupWidget.h"
@@ -75,6 +76,13 @@ void SetActive(const fw::Ref<fw::GameObject>& obj, bool on) {
 std::string WholeNumber(float v) {
   const long n = std::lround(v);
   return std::to_string(n == 0 ? 0L : n);
+}
+
+// The NPC's own hit points decide; an NPC without the game's damage component counts
+// as alive until the kit reports it dead.
+bool NpcAlive(const fw::NPCBrain& npc) {
+  if (const auto* damage = npc.gameObject()->GetComponent<CharacterDamage>()) return damage->hitPoints > 0.0f;
+  return !npc.IsDead();
 }
 
 }  // namespace
@@ -1218,7 +1226,7 @@ void FPSPlayer::ReachTargetingStep() {
       if (!npc && obj->GetComponent<fw::BodyPartHitZone>()) npc = obj->GetComponentInParent<fw::NPCBrain>();
       if (npc) AIComponent = fw::Ref<fw::NPCBrain>(npc);
     }
-    canBackstab = weapon && weapon->meleeSwingDelay > 0.0f && npc && npc->playerIsBehind && !npc->IsDead();
+    canBackstab = weapon && weapon->meleeSwingDelay > 0.0f && npc && npc->playerIsBehind && NpcAlive(*npc);
 
     if (obj->CompareTag("Usable")) {
       if (pickUpBtnState) {

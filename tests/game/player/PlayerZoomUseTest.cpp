@@ -1,8 +1,10 @@
 // The zoom state by ironsights mode, going prone, the use tap on a "Usable" item and
-// the use pictures the crosshair shows for what is in reach.
+// the use pictures the crosshair shows for what is in reach, and the backstab chance.
 #include "engine/physics/BoxCollider.h"
 #include "game/core/UIManager.h"
+#include "game/player/CharacterDamage.h"
 #include "kit/camera/Ironsights.h"
+#include "kit/npc/NPCBrain.h"
 #include "kit/pickups/AmmoPickup.h"
 #include "kit/pickups/HealthPickup.h"
 #include "kit/pickups/WeaponPickup.h"
@@ -207,6 +209,44 @@ TEST_F(PlayerZoomUseTest, TheUsePictureTellsWhatUsingWouldDo) {
     Object::DestroyImmediate(item);
     Frames(1);
     EXPECT_EQ(crosshair->GetComponent<ui::Image>()->sprite, "pic/aim") << "the aiming crosshair is back";
+  }
+}
+
+
+TEST_F(PlayerZoomUseTest, AnNpcInReachIsOpenToABackstabFromBehindWithAMeleeWeapon) {
+  struct Case {
+    const char* what;
+    bool melee, behind;
+    float hitPoints;
+    bool backstab;
+  };
+  const Case cases[] = {
+      {"knife, behind, alive", true, true, 100, true},
+      {"knife, in front", true, false, 100, false},
+      {"rifle, behind", false, true, 100, false},
+      {"knife, behind, dead", true, true, 0, false},
+  };
+  BuildWithScope();
+  Seconds(2.5f);
+  GameObject* soldier = GameObject::Create("Soldier");
+  soldier->set_layer(13);
+  soldier->transform()->localPosition = {0, 1.0f, 1.3f};
+  auto* box = soldier->AddComponent<BoxCollider>();
+  box->size = {0.6f, 2.0f, 0.6f};
+  box->set_enabled(false);
+  box->set_enabled(true);
+  auto* brain = soldier->AddComponent<NPCBrain>();
+  brain->set_enabled(false);  // it stands as the case sets it
+  auto* damage = soldier->AddComponent<CharacterDamage>();
+  damage->set_enabled(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Weapon()->meleeSwingDelay = c.melee ? 0.4f : 0.0f;
+    brain->playerIsBehind = c.behind;
+    damage->hitPoints = c.hitPoints;
+    Frames(1);
+    EXPECT_EQ(player->canBackstab, c.backstab);
+    EXPECT_EQ(player->AIComponent.Get(), brain) << "the NPC under the reach ray";
   }
 }
 
