@@ -38,6 +38,8 @@ const char* Options::Usage() {
          "                        window; without a display use SDL_VIDEODRIVER=offscreen)\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --quit-after          quit once the screenshot is written\n"
+         "  --hold NAME           hold the control NAME (\"Fire\", \"Forward\", ...) from the first frame\n"
+         "                        on; again for more\n"
          "  --physics-debug       draw collider outlines, trigger volumes and paths over the scene\n"
          "  --frame-time S        frame length of headless runs (default 1/60)\n"
          "  --services-url URL    download the services' configuration from URL instead\n"
@@ -131,6 +133,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.servicesUrl = v;
       if (o.servicesUrl.rfind("http://", 0) != 0 && o.servicesUrl.rfind("https://", 0) != 0)
         return *error = "--services-url needs an http:// or https:// address, not " + o.servicesUrl, std::nullopt;
+    } else if (a == "--hold") {
+      if (!(v = value(i, "--hold"))) return std::nullopt;
+      if (!*v) return *error = "--hold needs a control name, not an empty text", std::nullopt;
+      o.hold.emplace_back(v);
     } else if (a == "--ad-fill") {
       if (!(v = value(i, "--ad-fill"))) return std::nullopt;
       o.adFill = v;

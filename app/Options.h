@@ -2,6 +2,7 @@
 // Command-line options of the ferrowind program.
 #include <optional>
 #include <string>
+#include <vector>
 
 // Every number is checked: finite, whole where it counts, and in its range; a bad one
 // is a usage error (status 2).
@@ -27,6 +28,9 @@ struct Options {
   float frameSeconds = 1.0f / 60.0f;  // --frame-time S (headless frame length)
   std::string servicesUrl;         // --services-url URL: base of every services download
   std::string adFill;              // --ad-fill always|never|delay:MS
+  // --hold NAME (again for more): controls held from the first frame to the last, as if
+  // a finger stayed on them (screenshots of firing, demos).
+  std::vector<std::string> hold;
   bool help = false, version = false;
 
   // Parses argv; on a bad argument returns nullopt and fills `error`.

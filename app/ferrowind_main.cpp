@@ -197,6 +197,7 @@ int Run(int argc, char** argv) {
       fw::Prefs::Install(nullptr);
       return 2;
     }
+    for (const std::string& control : o.hold) fw::TouchControls::Instance().SetButton(&o, control, true);
     status = window ? window->Run(engine, o) : RunHeadless(engine, o);
     if (!engine.quitRequested()) engine.Quit(status);
     if (status == 0) status = engine.exitCode();

@@ -94,6 +94,9 @@ TEST_F(HeadlessProgram, CommandLineTable) {
       {"--safe-area 0,-1,0,0", 2, "--safe-area needs four whole numbers"},
       {"--safe-area 0,0,5000,0", 2, "from 0 to 4096, not 0,0,5000,0"},
       {"--safe-area 110,0,0,48 --headless --frames 1", 0, "after 1 frames"},
+      {"--hold", 2, "--hold needs a value"},
+      {"--hold '' --headless --frames 1", 2, "--hold needs a control name"},
+      {"--hold Fire --hold Jump --headless --frames 1", 0, "after 1 frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
