@@ -1,11 +1,13 @@
 // The kit's player prefab, placed by code: it stands on a floor, walks where the view
 // points, holds the GameGunIndex weapon, fires automatic at a wall with recoil in its
-// look, and every weapon of the designer data is in its inventory.
+// look, and every weapon of the designer data is in its inventory; its body turns with
+// the view's heading only and shortens when it crouches.
 #include <glm/geometric.hpp>
 
 #include "engine/core/PrefabStore.h"
 #include "kit/camera/KitMouseLook.h"
 #include "kit/input/KitInputReader.h"
+#include "kit/movement/FirstPersonBody.h"
 #include "kit/movement/MovementController.h"
 #include "tests/kit/KitFixture.h"
 
@@ -66,6 +68,34 @@ TEST_F(PlayerPrefabTest, FiresAutomaticAtTheWallWithRecoil) {
   EXPECT_GT(mouse->recoilY, 0.0f);
   Seconds(2.0f);
   EXPECT_NEAR(mouse->recoilY, 0.0f, 1e-3f);
+}
+
+TEST_F(PlayerPrefabTest, TheBodyTurnsWithTheHeadingAndShortensWhenCrouched) {
+  auto* body = hero->GetComponentInChildren<FirstPersonBody>();
+  ASSERT_NE(body, nullptr);
+  struct Case {
+    float yaw, pitch;
+    bool crouch;
+  };
+  const Case cases[] = {{0, 0, false}, {90, -70, false}, {-135, 40, false}, {30, -80, true}};
+  auto* move = hero->GetComponent<MovementController>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    mouse->rotationX = c.yaw;
+    mouse->rotationY = c.pitch;
+    reader->crouchHold = c.crouch;
+    Seconds(0.6f);
+    const glm::vec3 f = body->transform()->forward();
+    EXPECT_NEAR(f.y, 0.0f, 1e-4f) << "upright whatever the pitch";
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), c.yaw, 0.5f);
+    const float expected = 1.0f - move->heightAdjustment / move->standHeight();
+    EXPECT_NEAR(body->transform()->localScale.y, expected, 1e-4f);
+    if (c.crouch) {
+      EXPECT_LT(body->transform()->localScale.y, 0.9f);
+    } else {
+      EXPECT_NEAR(body->transform()->localScale.y, 1.0f, 1e-4f);
+    }
+  }
 }
 
 }  // namespace
