@@ -3,8 +3,10 @@
 
 A 60 m square floor with cover between two groups: enemy soldiers patrolling the north
 half, allied soldiers (they follow the player on use) with the player in the south
-half, and two enemy spawners that send reinforcements. Space: +x
-right, +y up, +z forward (north).
+half, and two enemy spawners that send reinforcements. The player is the kit's player
+prefab with the kit's small RangePlayer as the player the soldiers' shots reach; the
+object pool lets the weapon effects (the player's and the soldiers' tracers, flashes,
+impacts) show. Space: +x right, +y up, +z forward (north).
 
     python3 tools/npc/make_npc_arena.py [assets-folder]
 """
@@ -31,7 +33,9 @@ def soldier(template, name, position, yaw, fields):
 
 def scene():
     objs = [
-        {"prefab": "prefabs/kit/Player.json", "transform": {"position": [0, 0.05, -22]}},
+        {"prefab": "prefabs/kit/Player.json", "transform": {"position": [0, 0.05, -22]},
+         "components": [{"type": "RangePlayer", "add": True, "fields": {}}]},
+        obj("Object Pool", components=[comp("ObjectPool", warmCount=8, maxPerPrefab=48)]),
         obj("Sun", (0, 10, 0), (50, -30, 0), components=[comp("Light", type=0, color=[1, 0.97, 0.92, 1],
                                                               intensity=1.0)]),
         obj("Render Settings", components=[comp("RenderSettings", ambientLight=[0.34, 0.35, 0.38, 1])]),
