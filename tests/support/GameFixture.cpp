@@ -306,6 +306,10 @@ Image GameFixture::RenderImage() {
 bool GameFixture::RenderPng(const std::string& file) {
   const Image shot = RenderImage();
   if (shot.Empty()) return false;
+  // The folder may not exist yet on a fresh build (tests run in any order).
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   std::string error;
   const bool ok = ImageCodec::WritePng(file, shot, error);
   EXPECT_TRUE(ok) << error;
