@@ -2,16 +2,17 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "game/core/SettingsKeys.h"
 #include "game/core/UIManager.h"
 #include "game/player/FPSPlayer.h"
 #include "game/ui/PausePopupWidget.h"
-#include "engine/core/Time.h"
 #include "kit/fades/LevelLoadFade.h"
 #include "kit/fades/PainFade.h"
 #include "kit/menu/KitMenu.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
-#include "engine/ui/Image.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -127,6 +128,24 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
         return fighting;
       },
       10.0f, "an enemy fighting");
+}
+
+}  // namespace
+
+namespace {
+
+class CombatSceneGameType : public fw::test::GameFixture {};
+
+TEST_F(CombatSceneGameType, TheWaveLabelsShowOnlyInTheWaveGameType) {
+  for (const int gameType : {0, 1, 2}) {
+    SCOPED_TRACE(gameType);
+    SettingsKeys::GameType.Set(gameType);
+    LoadScene(BuildIndexOf("scenes/Combat.json"));
+    Frames(2);
+    for (const char* label : {"WaveLabel", "WaveLabelShadow", "WarmupLabel", "WarmupLabelShadow"})
+      EXPECT_EQ(TryFind(std::string("MissionHud/Safe/") + label) != nullptr, gameType == 2) << label;
+    EXPECT_TRUE(TryFind("MissionHud/Safe/HelpLabel")) << "the help line shows in every game type";
+  }
 }
 
 }  // namespace
