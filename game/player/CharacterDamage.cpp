@@ -17,6 +17,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/system/Random.h"
+#include "game/mission/CoinPickup.h"
 #include "game/mission/CustomCharacterController.h"
 #include "kit/IKitPlayer.h"
 #include "kit/movement/MovementController.h"
@@ -280,13 +281,7 @@ void CharacterDamage::DropReward() {
       if (auto* p = copy->GetComponent<fw::AmmoPickup>()) p->DestroyWeapon(gunStayTime);
       break;
     case 3:
-      // The mission's coin is reached by name: it is the only one of the four that is
-      // not a kit pickup.
-      for (const auto& c : copy->components())
-        if (c->Type().name == "CoinPickup") {
-          copy->SendMessage("DestroyWeapon", gunStayTime);
-          break;
-        }
+      if (auto* p = copy->GetComponent<CoinPickup>()) p->DestroyWeapon(gunStayTime);
       break;
     default:
       break;

@@ -9,10 +9,9 @@ prefabs/mission/DeadEnemySoldier.json, DeadAllySoldier.json: the dead-body copy 
 side (the soldier's bones and meshes, dynamic, joined, with a body remover; no brain,
 hit zones or gun). prefabs/mission/drops/*.json: the four reward items, in the order
 CharacterDamage's rewardItems expects: weapon, health, ammunition (a grenade), coin.
+The coin is the mission's (CoinPickup, taken by touch), the others the kit's pickups.
 Each drop is a falling body on the Pickup layer with a solid box for the floor (the player
 walks through it) and a trigger for the player on a child on the Default layer.
-The coin carries no pickup component of its own yet: the mission's coin component goes
-on it.
 
 Reads the kit soldiers (prefabs/npc/*.json, written by tools/npc/make_soldiers.py), so
 run that first when they change.
@@ -34,7 +33,7 @@ DROPS = [
     ("AmmoDrop", "AmmoPickup", {"weaponNumber": 10, "ammoToAdd": 1, "ammoPicture": "textures/kit/grenade.png",
                                 "pickupSound": "synth/Pickup"},
      "sphere", [0.25, 0.25, 0.25], [0.2, 0.3, 0.15, 1]),
-    ("CoinDrop", None, {}, "cylinder", [0.3, 0.04, 0.3], [1.0, 0.8, 0.2, 1]),
+    ("CoinDrop", "CoinPickup", {}, "cylinder", [0.3, 0.04, 0.3], [1.0, 0.8, 0.2, 1]),
 ]
 
 

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "game/mission/CoinPickup.h"
 #include "kit/explosives/Explosion.h"
 #include "kit/npc/BodyPartHitZone.h"
 #include "kit/npc/BodyRemover.h"
@@ -241,8 +242,8 @@ TEST_F(CharacterDamageTest, RagdollFallsNextFrameAndEveryThirdDeathDrops) {
       const glm::vec3 expected = lastGun + npc->transform()->forward() * 0.45f;
       EXPECT_LT(glm::distance(drop->transform()->position(), expected), 0.05f);
       const bool kinds[] = {drop->GetComponent<WeaponPickup>() != nullptr, drop->GetComponent<HealthPickup>() != nullptr,
-                            drop->GetComponent<AmmoPickup>() != nullptr};
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(kinds[k], npc->selectItem == k) << "reward " << k;
+                            drop->GetComponent<AmmoPickup>() != nullptr, drop->GetComponent<CoinPickup>() != nullptr};
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(kinds[k], npc->selectItem == k) << "reward " << k;
     }
     Seconds(0.3f);
     EXPECT_LT(npc->transform()->Find("Pelvis/Chest/Head")->position().y, 1.4f);  // it is falling
@@ -255,8 +256,7 @@ TEST_F(CharacterDamageTest, ADroppedRewardGoesAfterItsStayTime) {
     float stayTime;
     bool removed;
   };
-  // The coin carries no kit pickup: its removal is the mission coin's own.
-  const Case cases[] = {{0, 1, true}, {1, 1, true}, {2, 1, true}, {0, -1, false}, {2, 0, false}};
+  const Case cases[] = {{0, 1, true}, {1, 1, true}, {2, 1, true}, {3, 1, true}, {0, -1, false}, {3, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reward " << c.reward << ", stay " << c.stayTime);
     hub->totalEnemiesKilled = 2;

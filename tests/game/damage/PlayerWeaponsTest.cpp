@@ -4,6 +4,8 @@
 // every reward drop falls to the floor and its trigger sees the player walk in.
 #include "engine/nav/NavAgent.h"
 #include "game/core/MissionEvents.h"
+#include "game/mission/CoinPickup.h"
+#include "game/mission/CustomCharacterController.h"
 #include "game/player/CharacterDamage.h"
 #include "kit/npc/NPCAttack.h"
 #include "kit/pickups/PickupItem.h"
@@ -105,12 +107,16 @@ TEST_F(PlayerWeaponsTest, TheRifleOnTheHeadKillsWithAHeadshot) {
 
 TEST_F(PlayerWeaponsTest, EveryDropLandsAndItsTriggerSeesTheGamesPlayer) {
   Build();
+  auto* hub = GameObject::Create("Pickup Hub")->AddComponent<CustomCharacterController>();
   for (const char* drop : {"WeaponDrop", "HealthDrop", "AmmoDrop", "CoinDrop"}) {
     SCOPED_TRACE(drop);
     hero->transform()->set_position({0, 0.05f, 0});
     GameObject* tmpl = engine().Service<PrefabStore>().Get(std::string("prefabs/mission/drops/") + drop + ".json");
     ASSERT_NE(tmpl, nullptr);
     GameObject* item = GameObject::Instantiate(tmpl, {0, 1.2f, 3}, glm::quat(1, 0, 0, 0));
+    Ref<GameObject> alive = item;
+    const int coins = hub->totalCoinsPickedUp;
+    const bool coin = item->GetComponent<CoinPickup>() != nullptr;
     int entered = 0;
     auto* pickup = item->GetComponent<PickupItem>();
     if (pickup) PickupItem::OnPlayerEnter.Add(this, [&](PickupItem* p) { entered += p == pickup; });
@@ -123,8 +129,10 @@ TEST_F(PlayerWeaponsTest, EveryDropLandsAndItsTriggerSeesTheGamesPlayer) {
     if (pickup) {
       EXPECT_EQ(entered, 1);
     }
+    EXPECT_EQ(hub->totalCoinsPickedUp, coins + (coin ? 1 : 0));  // a coin is taken by touch
+    EXPECT_EQ(!alive, coin);
     PickupItem::OnPlayerEnter.Remove(this);
-    Object::Destroy(item);
+    if (alive) Object::Destroy(alive.Get());
     Frames(1);
   }
 }
