@@ -7,6 +7,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -90,6 +91,14 @@ void SmoothMouseLook::OnEnable() {
 void SmoothMouseLook::OnDisable() {
   SettingsWidget::OnSensitivityChanged.Remove(this);
   PausePopupWidget::OnSensitivityChanged.Remove(this);
+  // A look that goes (scene change, player removed) gives the pointer back, so a menu
+  // that follows is not left without a cursor. The service is only looked up: none is
+  // made while a scene is torn down.
+  if (!fw::Engine::HasCurrent()) return;
+  if (auto* controls = fw::Engine::Current().FindService<fw::TouchControls>()) {
+    if (controls->pointerLocked()) controls->RequestPointerLock(false);
+    if (!controls->cursorVisible()) controls->RequestCursorVisible(true);
+  }
 }
 
 void SmoothMouseLook::Start() {

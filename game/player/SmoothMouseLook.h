@@ -8,7 +8,8 @@
 // the first parent with an input record), takes its InputControl (any KitInput), freezes a rigid body's rotation, takes the parent's pitch and yaw as
 // `originalRotation`, reads the sensitivity ("Sensitivity" × 4) and hides the pointer.
 // While enabled it re-reads the sensitivity on SettingsWidget::OnSensitivityChanged
-// and PausePopupWidget::OnSensitivityChanged.
+// and PausePopupWidget::OnSensitivityChanged; disabled (or destroyed) it frees and
+// shows the pointer.
 //
 // Each frame while the time scale and the smoothed frame time are above 0 (otherwise
 // it frees and shows the pointer and does nothing else):

@@ -154,6 +154,21 @@ TEST_F(SmoothMouseLookTest, PausedTheViewStaysAndThePointerIsFree) {
   EXPECT_FLOAT_EQ(look->rotationX, 3.0f);
 }
 
+TEST_F(SmoothMouseLookTest, PointerIsGivenBackWhenTheLookGoes) {
+  TouchControls& controls = TouchControls::Instance();
+  ASSERT_TRUE(controls.pointerLocked());
+  look->set_enabled(false);
+  EXPECT_FALSE(controls.pointerLocked());
+  EXPECT_TRUE(controls.cursorVisible());
+  look->set_enabled(true);
+  Frames(1);
+  ASSERT_TRUE(controls.pointerLocked());
+  Object::Destroy(head->gameObject(), 0.0f);
+  Frames(1);
+  EXPECT_FALSE(controls.pointerLocked());
+  EXPECT_TRUE(controls.cursorVisible());
+}
+
 // Target assist ------------------------------------------------------------------------
 
 TEST_F(SmoothMouseLookTest, AssistLocksOntoAVisibleEnemyWithinTwentyDegrees) {
