@@ -35,7 +35,7 @@ from make_menu_scene import (MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT, GOLD, DIM
                              button, canvas, centred, fill, image, label, rect, safe_area, text)
 
 ENEMY_PREFAB = "prefabs/npc/EnemySoldier.json"
-PLAYER_PREFAB = "prefabs/kit/Player.json"
+PLAYER_PREFAB = "prefabs/player/Player.json"
 HUB_PREFAB = "prefabs/mission/MissionHub.json"
 EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
 

@@ -19,12 +19,13 @@ TEST_F(WidgetsTest, MissionScenesHoldTheirHubLoadingPanelAndArena) {
   for (int scene = 2; scene <= 5; ++scene) {
     SCOPED_TRACE(scene);
     LoadScene(scene);
+    EXPECT_TRUE(TryFind("Canvas/LoadingPanel")) << "the panel covers the scene until the player takes over";
     Frames(1);
     ASSERT_TRUE(UIManager::Instance);
     EXPECT_EQ(UIManager::Instance->gameObject()->scene()->buildIndex(), scene);
     ASSERT_TRUE(LoadingWidget::Instance);
     EXPECT_EQ(LoadingWidget::Instance->gameObject()->scene()->buildIndex(), scene);
-    EXPECT_TRUE(TryFind("Canvas/LoadingPanel")) << "the panel covers the scene until the player takes over";
+    EXPECT_FALSE(TryFind("Canvas/LoadingPanel")) << "the player hides it when it starts";
     EXPECT_TRUE(TryFind("Arena"));
     EXPECT_EQ(UIManager::Instance->environmentObject.Get(), TryFind("Arena"));
   }
