@@ -121,10 +121,11 @@ TEST_F(HomeTest, ExitAsksInTheMenuAndTheConfirmationQuits) {
 TEST_F(HomeTest, ExitOutsideTheMenuGoesBackToTheSplashWithoutAsking) {
   StartMenu();
   LoadScene(2);
+  Frames(1);  // the mission's player starts: it hides the top bar and the loading panel
   ASSERT_TRUE(TopBarWidget::Instance) << "the bar survives the scene load";
   TopBarWidget& bar = *TopBarWidget::Instance;
   bar.Show();  // as the mission-end screen does
-  if (LoadingWidget::Instance) LoadingWidget::Instance->Hide();  // as the player does
+  if (LoadingWidget::Instance) LoadingWidget::Instance->Hide();
   Tap(bar.ExitButton);
   EXPECT_FALSE(Shown(bar.ExitPopup));
   EXPECT_EQ(ActiveScene(), 0);
