@@ -182,14 +182,25 @@ void RenderService::Gather() {
   frame_.meshes.resize(meshes_.size());
   for (std::size_t i = 0; i < meshes_.size(); ++i) meshes_[i]->FillDraw(*this, frame_.meshes[i]);
 
-  // Batches are kept (with their memory) from frame to frame.
+  // Batches are kept (with their memory) from frame to frame: those a frame does not
+  // use wait in spareBatches_ for a frame with more systems showing.
   std::size_t n = 0;
   for (ParticleSystem* p : particles_) {
     if (p->particleCount() == 0) continue;
-    if (frame_.particles.size() <= n) frame_.particles.emplace_back();
+    if (frame_.particles.size() <= n) {
+      if (spareBatches_.empty()) {
+        frame_.particles.emplace_back();
+      } else {
+        frame_.particles.push_back(std::move(spareBatches_.back()));
+        spareBatches_.pop_back();
+      }
+    }
     p->FillBatch(*this, frame_.particles[n++]);
   }
-  frame_.particles.resize(n);
+  while (frame_.particles.size() > n) {
+    spareBatches_.push_back(std::move(frame_.particles.back()));
+    frame_.particles.pop_back();
+  }
 
   frame_.lines.clear();
   for (DebugLineSource* source : lineSources_) source->AppendDebugLines(frame_.lines);

@@ -150,6 +150,7 @@ class RenderService final : public EngineService {
   bool realDevice_ = false;
   std::uint32_t generation_ = 1;
   FrameData frame_;
+  std::vector<ParticleBatch> spareBatches_;  // batches (and their memory) no system used last frame
   std::uint64_t rendered_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

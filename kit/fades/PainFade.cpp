@@ -13,22 +13,25 @@ namespace fw {
 FW_COMPONENT(PainFade);
 
 void PainFade::FadeIn(glm::vec4 color, float seconds) {
-  if (running_) StopCoroutine(running_);
-  running_ = StartCoroutine(Fade(color, seconds));
+  color_ = color;
+  seconds_ = seconds;
+  start_ = Time::time();
+  fading_ = true;
+  if (painImage) painImage->gameObject()->SetActive(true);
+  Step();
 }
 
-Routine PainFade::Fade(glm::vec4 color, float seconds) {
-  const float start = Time::time();
-  if (painImage) painImage->gameObject()->SetActive(true);
-  for (;;) {
-    const float k = seconds > 0 ? std::min(1.0f, (Time::time() - start) / seconds) : 1.0f;
-    alpha = color.a * (1.0f - k);
-    if (painImage) painImage->color = glm::vec4(color.r, color.g, color.b, alpha);
-    if (k >= 1.0f) break;
-    co_await NextFrame();
-  }
+void PainFade::Update() {
+  if (fading_) Step();
+}
+
+void PainFade::Step() {
+  const float k = seconds_ > 0 ? std::min(1.0f, (Time::time() - start_) / seconds_) : 1.0f;
+  alpha = color_.a * (1.0f - k);
+  if (painImage) painImage->color = glm::vec4(color_.r, color_.g, color_.b, alpha);
+  if (k < 1.0f) return;
+  fading_ = false;
   if (painImage) painImage->gameObject()->SetActive(false);
-  running_ = 0;
 }
 
 void PainFade::Visit(Archive& a) { a("painImage", painImage); }
