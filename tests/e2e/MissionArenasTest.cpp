@@ -24,7 +24,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
+#include "game/mission/CustomCharacterController.h"
+#include "game/mission/EnemySpawnHandler.h"
+#include "game/mission/TargetHandler.h"
+#include "game/player/FPSPlayer.h"
 #include "kit/explosives/ExplosiveObject.h"
 #include "kit/npc/NPCAttack.h"
 #include "kit/npc/NPCBrain.h"
@@ -57,6 +62,17 @@ class MissionArenasTest : public fw::test::GameFixture {
     fw::GameObject* first = fw::GameObject::Find("NPC Spawners")->transform()->GetChild(0)->gameObject();
     return Spawner(first)->NPCPrefab.Get();
   }
+  // Mission `scene` as its episode's first level, after the menu (whose campaign the
+  // mission reads).
+  void StartMission(int scene) {
+    LoadScene(1);
+    Frames(1);
+    GameManager& campaign = *GameManager::Instance;
+    const Episode& episode = campaign.episodes[static_cast<size_t>(scene - kFirstMission)];
+    campaign.currentEpisode = episode;
+    campaign.currentLevel = episode.levels.front();
+    LoadScene(scene);
+  }
   static std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -68,8 +84,17 @@ class MissionArenasTest : public fw::test::GameFixture {
 TEST_F(MissionArenasTest, EveryArenaHoldsTheMissionsParts) {
   for (int scene = kFirstMission; scene < kFirstMission + kMissions; ++scene) {
     SCOPED_TRACE(scene);
-    LoadScene(scene);
+    StartMission(scene);
     Frames(2);
+    // The mission's rules and the player, wired to the HUD.
+    EXPECT_TRUE(TargetHandler::Instance);
+    EXPECT_TRUE(EnemySpawnHandler::Instance);
+    EXPECT_TRUE(CustomCharacterController::instance);
+    ASSERT_TRUE(FPSPlayer::Instance);
+    EXPECT_TRUE(FPSPlayer::Instance->gameObject()->activeInHierarchy()) << "activated by the spawn handler";
+    EXPECT_TRUE(FPSPlayer::Instance->hudCanvasObj);
+    EXPECT_TRUE(FPSPlayer::Instance->healthbar);
+    EXPECT_TRUE(FPSPlayer::Instance->crosshairUiObj);
     // The hub and every object it names.
     ASSERT_TRUE(UIManager::Instance);
     const UIManager& hub = *UIManager::Instance;
@@ -79,20 +104,27 @@ TEST_F(MissionArenasTest, EveryArenaHoldsTheMissionsParts) {
       ASSERT_TRUE(*ref);
       EXPECT_FALSE((*ref)->activeInHierarchy()) << (*ref)->Path() << " starts hidden";
     }
-    EXPECT_NE(hub.onPickupShow->transform()->Find("Label"), nullptr) << "the notice's text";
+    EXPECT_NE(hub.onPickupShow->GetComponentInChildren<fw::ui::Text>(true), nullptr) << "the notice's text";
     EXPECT_EQ(hub.environmentObject.Get(), Find("Arena"));
-    ASSERT_GE(hub.giftBoxes.size(), 3u);
+    // The gift boxes: the panel's weapon choices and the zone of crates in the world,
+    // a trigger tagged "WeaponGift".
+    int choices = 0, zones = 0;
     for (const auto& box : hub.giftBoxes) {
       ASSERT_TRUE(box);
-      EXPECT_TRUE(box->activeInHierarchy()) << "shown when the mission starts";
+      EXPECT_TRUE(box->activeSelf()) << box->Path() << " shown when the mission starts";
+      if (box->transform()->IsChildOf(hub.weaponGiftPanel->transform())) {
+        choices += box->GetComponent<fw::ui::Button>() != nullptr;
+        continue;
+      }
+      ++zones;
       EXPECT_EQ(box->tag(), "WeaponGift");
       auto* trigger = box->GetComponent<fw::Collider>();
       ASSERT_NE(trigger, nullptr);
       EXPECT_TRUE(trigger->isTrigger);
+      EXPECT_GE(box->transform()->childCount(), 3) << "the crates";
     }
-    const int giftButtons = static_cast<int>(
-        hub.weaponGiftPanel->GetComponentsInChildren<fw::ui::Button>(true).size());
-    EXPECT_EQ(giftButtons, static_cast<int>(hub.giftBoxes.size())) << "one choice per gift box";
+    EXPECT_EQ(choices, 3);
+    EXPECT_EQ(zones, 1);
 
     // Ground on layer 0 under the environment root; light, fog, the NPC manager, navigation.
     fw::GameObject* ground = Find("Arena/Ground");
@@ -162,7 +194,7 @@ TEST_F(MissionArenasTest, EveryArenaHoldsTheMissionsParts) {
 TEST_F(MissionArenasTest, EveryPlaceTheMissionUsesIsOnTheWalkableRegionOfThePlayersStart) {
   for (int scene = kFirstMission; scene < kFirstMission + kMissions; ++scene) {
     SCOPED_TRACE(scene);
-    LoadScene(scene);
+    StartMission(scene);
     Frames(1);
     const fw::NavGrid& grid = engine().Service<fw::NavService>().grid();
     auto regionAt = [&](const glm::vec3& p) {
@@ -170,7 +202,7 @@ TEST_F(MissionArenasTest, EveryPlaceTheMissionUsesIsOnTheWalkableRegionOfThePlay
       return grid.CellAt(p, x, z) ? grid.Region(x, z) : -2;
     };
     std::vector<fw::GameObject*> places;
-    for (const char* root : {"Player Spawn Points", "NPC Spawners", "Pickups", "Gift Boxes", "Barrels"})
+    for (const char* root : {"Player Spawn Points", "NPC Spawners", "Pickups", "Gift Zone", "Barrels"})
       for (fw::GameObject* g : Children(Find(root))) places.push_back(g);
     const int region = regionAt(places.front()->transform()->position());
     ASSERT_GE(region, 0);
@@ -182,7 +214,10 @@ TEST_F(MissionArenasTest, EveryPlaceTheMissionUsesIsOnTheWalkableRegionOfThePlay
 TEST_F(MissionArenasTest, SpawnedSoldiersHuntThePlayerDownOnTheGrid) {
   for (int scene = kFirstMission; scene < kFirstMission + kMissions; ++scene) {
     SCOPED_TRACE(scene);
-    LoadScene(scene);
+    StartMission(scene);
+    Frames(1);  // the spawn handler puts the player at a start point
+    ASSERT_TRUE(FPSPlayer::Instance);
+    FPSPlayer::Instance->invulnerable = true;  // it stands still and takes the fire
     fw::GameObject* player = Find("Player");
     const glm::vec3 start = player->transform()->position();
     fw::NPCBrain* attacker = nullptr;
@@ -195,8 +230,9 @@ TEST_F(MissionArenasTest, SpawnedSoldiersHuntThePlayerDownOnTheGrid) {
     EXPECT_LE(glm::distance(attacker->transform()->position(), player->transform()->position()),
               attacker->attackRange + 0.5f);
     ASSERT_TRUE(attacker->spawner) << "it came from a spawner";
-    EXPECT_GT(glm::distance(attacker->transform()->position(), attacker->spawner->transform()->position()), 5.0f)
-        << "it walked to the player";
+    for (fw::GameObject* place : Children(Find("NPC Spawners")))
+      EXPECT_GT(glm::distance(attacker->transform()->position(), place->transform()->position()), 3.0f)
+          << "it walked from where it appeared";
     EXPECT_LT(glm::distance(player->transform()->position(), start), 1.0f) << "the player stayed where it started";
   }
 }
@@ -207,7 +243,8 @@ TEST_F(MissionArenasTest, ArenasDifferInLookAndDifficultyRisesAcrossTheCampaign)
   int lastSpawners = 0;
   for (int scene = kFirstMission; scene < kFirstMission + kMissions; ++scene) {
     SCOPED_TRACE(scene);
-    LoadScene(scene);
+    StartMission(scene);
+    Frames(1);
     auto* camera = Find("Player/Head/Main Camera")->GetComponent<fw::Camera>();
     for (const glm::vec4& sky : skies) EXPECT_GT(glm::distance(sky, camera->backgroundColor), 0.15f);
     skies.push_back(camera->backgroundColor);

@@ -12,13 +12,15 @@ episode of the campaign, each in the look of its episode's picture on the campai
 Every arena holds: the mission hub (loading panel and UIManager), the environment root
 "Arena" (ground on layer 0, walls and cover from primitives), the sun or moon, lamps, fog
 and the sky colour (the player camera's background), the "NPC Manager", the
-navigation surface, the object pool and weapon effects, the player spawn points, the NPC
-spawners (the first three take the shares of the level's kill target, the others keep
-their own counts and serve as further places), an inactive NPC template with the
-episode's tuning, coins along the routes, health, grenade and number-10 weapon pickups,
-the gift boxes (each a trigger tagged "WeaponGift"), explosive barrels, the player, and
-the mission canvas: briefing panel, result panel, scope overlay, weapon gift panel and
-the pickup notice.
+navigation surface, the object pool, the player spawn points, the NPC spawners (the
+first three take the shares of the level's kill target, the others keep their own
+counts and serve as further places), an inactive NPC template with the episode's
+tuning, coins along the routes, health, grenade and number-10 weapon pickups, the gift
+crates inside a trigger tagged "WeaponGift", explosive barrels, the mission's rules
+(object "Mission"), the game's player (inactive until the spawn handler places it),
+the mission HUD (prefabs/mission/MissionHud.json, wired to the player and the hub as
+tools/hud says) and the mission canvas over it: the objective labels, the briefing panel
+and the result panel.
 
 Difficulty rises across the campaign (TUNING): spawn delay and the cap on live NPCs per
 spawner, how many further spawners join in, and the soldiers' aim, reaction, burst and
@@ -30,20 +32,24 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "menu"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "menu"))
+sys.path.insert(0, os.path.join(HERE, "..", "hud"))
 from make_menu_scene import (MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT, GOLD, DIM_TEXT, Node, at,  # noqa: E402
-                             button, canvas, centred, fill, image, label, rect, safe_area, text)
+                             button, canvas, centred, fill, image, label, safe_area)
+import make_mission_hud as hud  # noqa: E402
 
-ENEMY_PREFAB = "prefabs/npc/EnemySoldier.json"
+ENEMY_PREFAB = "prefabs/mission/EnemySoldier.json"
 PLAYER_PREFAB = "prefabs/player/Player.json"
 HUB_PREFAB = "prefabs/mission/MissionHub.json"
+HUD_PREFAB = "prefabs/mission/%s.json" % hud.HUD
 EXPLOSION = {"prefab": "prefabs/kit/Explosion.json"}
+WEAPONS = "Player/Head/Main Camera/Weapon Pivot/Weapons"
 
 # Weapon numbers of the player's inventory.
 WEAPON_PICKUP_NUMBER = 10  # the mission's weapon pickup (cq16Pickup_Weapon)
 ROCKET_NUMBER = 8          # the kit's rocket launcher, which rocket pickups fill
 GRENADE_NUMBER = 11        # the inventory's grenade weapon, which grenade pickups fill
-GIFTS = [(1, "AK-47", "AK47"), (3, "MP5", "MP5"), (6, "SVD", "SVD")]  # number, caption, icon
 
 # Per episode: spawn delay (s), live cap per spawner, count of each further spawner,
 # and the soldier's aim and weapon. Episode 1 lets a newcomer on a phone learn the
@@ -212,6 +218,11 @@ def map_icon(kind):
     return comp("MinimapObject", m_config={"icon": icon, "color": color})
 
 
+# The mission's triggers (coins, pickups, the gift zone) are on the Default layer: the
+# player's capsule ignores the Pickup layer, triggers included (FPSPlayer's start-up),
+# and triggers are no part of the navigation grid.
+
+
 def coins_along(route, spacing=3.0):
     """Points every `spacing` metres along a polyline of (x, z)."""
     out = []
@@ -225,13 +236,13 @@ def coins_along(route, spacing=3.0):
 
 
 def coin(n, x, z):
-    return obj("Coin %d" % n, (x, 0, z), layer="Pickup", components=[
+    return obj("Coin %d" % n, (x, 0, z), components=[
         comp("SphereCollider", isTrigger=True, radius=0.7, center=[0, 0.8, 0])],
         children=[decor("Model", (0, 0.8, 0), (0.55, 0.05, 0.55), [1.0, 0.8, 0.2, 1], (90, 0, 0), "cylinder")])
 
 
 def pickup(name, position, kind, models, **fields):
-    return obj(name, position, tag="Usable", layer="Pickup", components=[
+    return obj(name, position, tag="Usable", components=[
         comp("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6], center=[0, 0.6, 0]), comp(kind, **fields),
         map_icon("pickup")], children=models)
 
@@ -241,7 +252,7 @@ def health_pickup(n, x, z):
         decor("Case", (0, 0.25, 0), (0.6, 0.4, 0.45), [0.95, 0.95, 0.95, 1]),
         decor("Cross Bar", (0, 0.46, 0), (0.4, 0.03, 0.1), [0.85, 0.1, 0.1, 1]),
         decor("Cross Post", (0, 0.46, 0), (0.1, 0.03, 0.3), [0.85, 0.1, 0.1, 1])],
-        healthToAdd=200, healthPicture="textures/mission/pickup_health.png", pickupSound="synth/Pickup")
+        healthToAdd=200, healthPicture="textures/hud/icon_health.png", pickupSound="synth/Pickup")
 
 
 def grenade_pickup(n, x, z):
@@ -249,7 +260,7 @@ def grenade_pickup(n, x, z):
         decor("Crate", (0, 0.15, 0), (0.7, 0.3, 0.5), [0.3, 0.33, 0.2, 1]),
         decor("Grenade 1", (-0.15, 0.42, 0), (0.22, 0.26, 0.22), [0.3, 0.4, 0.2, 1], primitive="sphere"),
         decor("Grenade 2", (0.15, 0.42, 0), (0.22, 0.26, 0.22), [0.3, 0.4, 0.2, 1], primitive="sphere")],
-        weaponNumber=GRENADE_NUMBER, ammoToAdd=1, ammoPicture="textures/mission/pickup_grenade.png",
+        weaponNumber=GRENADE_NUMBER, ammoToAdd=1, ammoPicture="textures/hud/icon_grenade.png",
         pickupSound="synth/Pickup")
 
 
@@ -270,12 +281,24 @@ def rocket_pickup(n, x, z):
         pickupSound="synth/Pickup")
 
 
-def gift_box(n, x, z, yaw):
-    """A gift crate inside its own "WeaponGift" trigger: walking in opens the weapon gift
-    panel; once a weapon is chosen every box (and so every trigger) is hidden."""
+def gift_zone(position, crates):
+    """The gift crates inside one trigger tagged "WeaponGift": walking in opens the HUD's
+    weapon gift panel, walking out closes it. The zone is one of the hub's gift boxes,
+    so choosing a weapon hides it with the panel's choices (and its trigger's exit
+    closes the panel)."""
+    x0, z0 = position
+    xs = [x for x, _, _ in crates]
+    zs = [z for _, z, _ in crates]
+    size = [max(xs) - min(xs) + 3.0, 2.0, max(zs) - min(zs) + 3.0]
+    centre = [(max(xs) + min(xs)) / 2 - x0, 1.0, (max(zs) + min(zs)) / 2 - z0]
+    return obj("Gift Zone", (x0, 0, z0), tag="WeaponGift", components=[
+        comp("BoxCollider", isTrigger=True, size=rounded(size), center=rounded(centre)), map_icon("gift")],
+        children=[gift_crate(i + 1, x - x0, z - z0, yaw) for i, (x, z, yaw) in enumerate(crates)])
+
+
+def gift_crate(n, x, z, yaw):
     red, gold = [0.75, 0.16, 0.14, 1], [1.0, 0.82, 0.3, 1]
-    return obj("Gift Box %d" % n, (x, 0, z), (0, yaw, 0), tag="WeaponGift", layer="Pickup", components=[
-        comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 2.6], center=[0, 1.0, 0]), map_icon("gift")], children=[
+    return obj("Gift Box %d" % n, (x, 0, z), (0, yaw, 0), children=[
         decor("Crate", (0, 0.45, 0), (0.9, 0.9, 0.9), red),
         decor("Ribbon X", (0, 0.45, 0), (0.94, 0.92, 0.16), gold),
         decor("Ribbon Z", (0, 0.45, 0), (0.16, 0.92, 0.94), gold),
@@ -302,34 +325,15 @@ def weapon_effects():
 PANEL_TEXT = [0.95, 0.96, 0.98, 1.0]
 
 
-def scope_overlay(parent):
-    """Black bars beside a square lens picture that fills the screen's height."""
-    scope = fill(Node("Scope", parent, active=False))
-    centred(image(Node("Lens", scope), "mission/scope"), 0, 0, 720, 720)
-    rect(image(Node("Left", scope), color=(0, 0, 0, 1)), (0, 0), (0.5, 1), (0, 0), (0, 0), (-360, 0))
-    rect(image(Node("Right", scope), color=(0, 0, 0, 1)), (0.5, 0), (1, 1), (0, 0), (360, 0), (-360, 0))
-    return scope
-
-
-def weapon_gift_panels(parent):
-    backdrop = fill(Node("WeaponGiftPanelBG", parent, active=False))
-    image(backdrop, color=(0.0, 0.0, 0.0, 0.5))
-    panel = centred(Node("WeaponGiftPanel", safe_area(fill(Node("Gift Choice", parent))), active=False),
-                    0, 0, 920, 420)
-    image(panel, "ui/panel_dark", raycast=True)
-    label(panel, "Title", "CHOOSE YOUR WEAPON", 0, 24, 920, 60, 40, MIDDLE_CENTER, True)
-    for i, (number, caption, icon) in enumerate(GIFTS):
-        b = button(panel, "Gift %d" % (i + 1), "", 50 + i * 280, 110, 260, 260, "ui/button_blue")
-        at(image(Node("Icon", b), "WeaponIcons/" + icon, preserveAspect=True), 20, 30, 220, 140)
-        label(b, "Label", caption, 0, 180, 260, 60, 34, MIDDLE_CENTER, True)
-    return backdrop, panel
-
-
-def pickup_notice(parent):
-    notice = centred(Node("PickupNotice", parent, active=False), 260, 40, 96, 96)
-    image(notice, "ui/coin", preserveAspect=True)
-    label(notice, "Label", "+1", 100, 0, 140, 96, 40, MIDDLE_LEFT, True, GOLD)
-    return notice
+def objective(parent):
+    """The mission's timer and kill counts, at the top centre under the HUD's weapon
+    buttons and help line: the labels the objective tracker writes."""
+    box = at(image(Node("Objective", safe_area(parent)), "ui/panel_dark", color=(1, 1, 1, 0.7)), 0, 180, 300, 86,
+             (0.5, 0))
+    timer = label(box, "TimmerText", "", 10, 2, 150, 56, 42, MIDDLE_CENTER, True)
+    kills = label(box, "PlayerKillsText", "0/0", 150, 2, 140, 56, 34, MIDDLE_CENTER, True, GOLD)
+    team = label(box, "EnemyKillsText", "", 0, 56, 300, 26, 20, MIDDLE_CENTER, False, DIM_TEXT)
+    return {"TimmerText": timer.path, "PlayerKillsText": kills.path, "EnemyKillsText": team.path}
 
 
 def briefing_panel(parent, place, orders):
@@ -381,16 +385,13 @@ def result_panel(parent):
 
 
 def mission_canvas(theme):
-    root = canvas(Node("Mission Canvas"), 5)
-    ui = {}
-    ui["zoomImage"] = scope_overlay(root).path
-    backdrop, gift_panel = weapon_gift_panels(root)
-    ui["weaponGiftPanelBG"], ui["weaponGiftPanel"] = backdrop.path, gift_panel.path
-    ui["onPickupShow"] = pickup_notice(root).path
-    briefing, play = briefing_panel(root, theme["place"], theme["orders"])
-    ui["PlayerTargetWidgit"], ui["playButton"] = briefing.path, play.path
+    """Over the HUD (sort order 5) and under the hub's loading panel (10)."""
+    root = canvas(Node("Mission Canvas"), 7)
+    labels = objective(root)
+    panel, play = briefing_panel(root, theme["place"], theme["orders"])
+    briefing = {"PlayerTargetWidgit": panel.path, "playButton": play.path}
     _, results = result_panel(root)
-    return root, ui, results
+    return root, labels, briefing, results
 
 
 # Arenas ------------------------------------------------------------------------------------
@@ -446,7 +447,7 @@ def desert():
         fog=dict(fog=True, fogMode=1, fogColor=[0.95, 0.82, 0.62, 1], fogStartDistance=30, fogEndDistance=150),
         lamps=[],
         player_spawns=[(-6, -30), (0, -32), (6, -30)],
-        gifts=[(-4, -24, 20), (0, -22.5, 0), (4, -24, -20)],
+        gift_zone=(0, -23), gifts=[(-4, -24, 20), (0, -22.5, 0), (4, -24, -20)],
         npc_spawns=[(-26, 30), (0, 31), (26, 30), (-31, 2), (31, -2), (-6, -4)],
         coin_routes=[[(0, -20), (0, -12), (-3, -7), (-6, -1), (-6, 8), (0, 12)],
                      [(-31.5, -26), (-31.5, -10), (-31.5, 14)], [(31, -22), (31, 0), (27, 14)], [(-8, 22), (8, 22)]],
@@ -522,7 +523,7 @@ def city():
         fog=dict(fog=True, fogMode=2, fogColor=[0.07, 0.1, 0.18, 1], fogDensity=0.022),
         lamps=lamps,
         player_spawns=[(-2, -34), (2, -36), (0, -31)],
-        gifts=[(-3, -26, 15), (0, -24, 0), (3, -26, -15)],
+        gift_zone=(0, -25), gifts=[(-3, -26, 15), (0, -24, 0), (3, -26, -15)],
         npc_spawns=[(-34, 1), (34, -1), (1, 36), (-2, 20), (20, -2), (-20, 1), (0, 6)],
         coin_routes=[[(0, -22), (0, -12), (-3, 0), (0, 12), (0, 24)], [(-34, -0.5), (-20, -0.5), (-8, -0.5)],
                      [(8, 0.5), (20, 0.5), (34, 0.5)], [(-10, -12.5), (-10, 12.5)]],
@@ -584,7 +585,7 @@ def snow():
         fog=dict(fog=True, fogMode=1, fogColor=[0.84, 0.88, 0.93, 1], fogStartDistance=12, fogEndDistance=95),
         lamps=lamps,
         player_spawns=[(-4, -32), (4, -32), (0, -29)],
-        gifts=[(-4, -24, 20), (0, -22, 0), (4, -24, -20)],
+        gift_zone=(0, -23), gifts=[(-4, -24, 20), (0, -22, 0), (4, -24, -20)],
         npc_spawns=[(-28, 28), (28, 28), (0, 32), (-30, -10), (30, -6), (-6, 16), (12, 18)],
         coin_routes=[[(0, -20), (0, -8), (-2, 6), (0, 18)], [(-28, -16), (-28, 0), (-28, 12)],
                      [(29, -20), (29, -8), (29, 6)], [(-12, 20), (12, 26)]],
@@ -649,7 +650,7 @@ def jungle():
         fog=dict(fog=True, fogMode=2, fogColor=[0.36, 0.5, 0.36, 1], fogDensity=0.03),
         lamps=lamps,
         player_spawns=[(-4, -33), (4, -33), (0, -30)],
-        gifts=[(-4, -25, 20), (0, -23.5, 0), (4, -25, -20)],
+        gift_zone=(0, -24), gifts=[(-4, -25, 20), (0, -23.5, 0), (4, -25, -20)],
         npc_spawns=[(-20, 30), (20, 30), (0, 24), (-32, -14), (32, -14), (-20, 6), (20, 2), (0, 32)],
         coin_routes=[[(0, -20), (0, -10), (0, 4), (0, 12)], [(-26, 12), (-14, 12), (-4, 12)],
                      [(4, 18), (14, 18), (26, 18)], [(-20, -4), (-26, -12)], [(20, -4), (26, -18)]],
@@ -666,20 +667,53 @@ def jungle():
 def npc_template(tuning):
     """The episode's soldier: the enemy prefab that hunts the player with the episode's
     aim. Kept under an inactive root, so only the spawners' copies run."""
-    return {"prefab": ENEMY_PREFAB, "name": "Enemy", "components": [
+    return {"prefab": ENEMY_PREFAB, "components": [
         {"type": "NPCBrain", "fields": dict(tuning["brain"], huntPlayer=True)},
         {"type": "NPCAttack", "fields": dict(tuning["attack"])}]}
 
 
+HUD_LABELS = ["healthLabel", "healthLabelShadow", "hungerLabel", "hungerLabelShadow", "thirstLabel",
+              "thirstLabelShadow"]
+
+
+def placed_hud():
+    """The mission HUD, with the value behind each of its health, hunger and thirst
+    labels (HealthText) that the player writes."""
+    p = hud.paths()
+    extra = [{"type": "HealthText", "path": p[name][len(hud.HUD) + 1:], "add": True} for name in HUD_LABELS]
+    return {"prefab": HUD_PREFAB, "components": extra}
+
+
+def player_fields():
+    """The game player's references into the HUD and the pictures of its reticles."""
+    p = hud.paths()
+    return {
+        "hudCanvasObj": hud.HUD, "painFadeObj": p["pain"], "levelLoadFadeObj": p["fade"],
+        "helpGuiObj": p["helpLabel"], "helpGuiObjShadow": p["helpLabelShadow"],
+        "hungerUiObj": p["hungerLabel"], "hungerUiObjShadow": p["hungerLabelShadow"],
+        "thirstUiObj": p["thirstLabel"], "thirstUiObjShadow": p["thirstLabelShadow"],
+        "waveUiObj": p["waveLabel"], "waveUiObjShadow": p["waveLabelShadow"],
+        "warmupUiObj": p["warmupLabel"], "warmupUiObjShadow": p["warmupLabelShadow"],
+        "healthUiObj": p["healthLabel"], "healthUiObjShadow": p["healthLabelShadow"],
+        "crosshairUiObj": p["crosshair"], "hitmarkerUiObj": p["hitmarker"],
+        "healthbar": p["healthBar"], "healthText": p["healthPercent"],
+        "healthKitText": p["healthKitText"], "grenadesKitText": p["grenadesKitText"],
+        "autoFireBtn": p["autoFireBtn"], "targetAssistBtn": p["targetAssistBtn"],
+        "autoFireTick": p["autoFireTick"], "targetAssistTick": p["targetAssistTick"],
+        "aimingReticle": "textures/hud/crosshair", "hitmarkerReticle": "textures/hud/hitmarker",
+        "pickupReticle": "textures/hud/reticle_use", "swapReticle": "textures/hud/reticle_swap",
+        "noPickupReticle": "textures/hud/reticle_none",
+    }
+
+
 def scene(arena, tuning):
     objects = []
-    canvas_root, ui, results = mission_canvas(arena)
-    objects.append({"prefab": HUB_PREFAB, "components": [{"type": "UIManager", "fields": {
-        "playerWeapons": "Player/Head/Main Camera/Weapon Pivot/Weapons",
-        "weaponGiftPanel": ui["weaponGiftPanel"], "weaponGiftPanelBG": ui["weaponGiftPanelBG"],
-        "zoomImage": ui["zoomImage"],
-        "giftBoxes": ["Gift Boxes/Gift Box %d" % (i + 1) for i in range(len(arena["gifts"]))],
-        "environmentObject": "Arena", "onPickupShow": ui["onPickupShow"]}}]})
+    canvas_root, labels, briefing, results = mission_canvas(arena)
+    # The gift boxes: the crates' zone in the world and the panel's three choices, all
+    # hidden once a weapon is chosen.
+    hub = dict(hud.hub_overrides(["Gift Zone"] + hud.paths()["gifts"], weapons_path=WEAPONS)[0]["fields"])
+    hub["environmentObject"] = "Arena"
+    objects.append({"prefab": HUB_PREFAB, "components": [{"type": "UIManager", "fields": hub}]})
     objects.append(group("Arena", arena["env"] + arena["lamps"]))
     sun = arena["sun"]
     objects.append(obj("Sun", (0, 20, 0), sun["rotation"], components=[
@@ -689,9 +723,9 @@ def scene(arena, tuning):
     objects.append(obj("NPC Manager", components=[comp("NPCRegistry")]))
     objects.append(obj("Navigation", components=[comp("NavSurface", groundLayers=["Default"])]))
     objects += weapon_effects()
-    objects.append(group("Player Spawn Points", [obj("Player Spawn %d" % (i + 1), (x, 0.05, z))
-                                                 for i, (x, z) in enumerate(arena["player_spawns"])]))
-    template = "NPC Templates/Enemy"
+    spawn_points = [obj("Player Spawn %d" % (i + 1), (x, 0.05, z)) for i, (x, z) in enumerate(arena["player_spawns"])]
+    objects.append(group("Player Spawn Points", spawn_points))
+    template = "NPC Templates/Enemy Soldier"
     spawners = []
     for i, (x, z) in enumerate(arena["npc_spawns"]):
         yaw = math.degrees(math.atan2(-x, -z))  # facing the middle
@@ -709,14 +743,24 @@ def scene(arena, tuning):
     # Rockets beside the weapon pickup.
     pickups += [rocket_pickup(i + 1, x, z + 2.5) for i, (x, z) in enumerate(arena["weapons"])]
     objects.append(group("Pickups", pickups))
-    objects.append(group("Gift Boxes", [gift_box(i + 1, x, z, yaw) for i, (x, z, yaw) in enumerate(arena["gifts"])]))
+    gx, gz = arena["gift_zone"]
+    objects.append(gift_zone((gx, gz), arena["gifts"]))
     objects.append(group("Barrels", [barrel(i + 1, x, z, color) for i, ((x, z), color) in
                                      enumerate(arena["barrels"])]))
+    # The mission's rules; the spawn handler places and activates the player.
+    objects.append(obj("Mission", components=[
+        comp("TargetHandler", **labels),
+        comp("LevelTargetHandler", **briefing),
+        comp("EnemySpawnHandler", NPCSpawners=["NPC Spawners/" + o["name"] for o in spawners],
+             PlayerSpawnPoints=["Player Spawn Points/" + o["name"] for o in spawn_points], Player="Player"),
+        comp("CustomCharacterController")]))
     start = arena["player_spawns"][0]
-    objects.append({"prefab": PLAYER_PREFAB, "name": "Player",
+    objects.append({"prefab": PLAYER_PREFAB, "name": "Player", "active": False,
                     "transform": {"position": [start[0], 0.05, start[1]]},
                     "components": [{"type": "Camera", "path": "Head/Main Camera",
-                                    "fields": {"backgroundColor": arena["sky"], "farClipPlane": 220}}]})
+                                    "fields": {"backgroundColor": arena["sky"], "farClipPlane": 220}},
+                                   {"type": "FPSPlayer", "fields": player_fields()}] + hud.player_overrides()})
+    objects.append(placed_hud())
     objects.append(canvas_root.json())
     return {"objects": objects}
 
