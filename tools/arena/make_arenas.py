@@ -672,40 +672,6 @@ def npc_template(tuning):
         {"type": "NPCAttack", "fields": dict(tuning["attack"])}]}
 
 
-HUD_LABELS = ["healthLabel", "healthLabelShadow", "hungerLabel", "hungerLabelShadow", "thirstLabel",
-              "thirstLabelShadow"]
-
-
-def placed_hud():
-    """The mission HUD, with the value behind each of its health, hunger and thirst
-    labels (HealthText) that the player writes."""
-    p = hud.paths()
-    extra = [{"type": "HealthText", "path": p[name][len(hud.HUD) + 1:], "add": True} for name in HUD_LABELS]
-    return {"prefab": HUD_PREFAB, "components": extra}
-
-
-def player_fields():
-    """The game player's references into the HUD and the pictures of its reticles."""
-    p = hud.paths()
-    return {
-        "hudCanvasObj": hud.HUD, "painFadeObj": p["pain"], "levelLoadFadeObj": p["fade"],
-        "helpGuiObj": p["helpLabel"], "helpGuiObjShadow": p["helpLabelShadow"],
-        "hungerUiObj": p["hungerLabel"], "hungerUiObjShadow": p["hungerLabelShadow"],
-        "thirstUiObj": p["thirstLabel"], "thirstUiObjShadow": p["thirstLabelShadow"],
-        "waveUiObj": p["waveLabel"], "waveUiObjShadow": p["waveLabelShadow"],
-        "warmupUiObj": p["warmupLabel"], "warmupUiObjShadow": p["warmupLabelShadow"],
-        "healthUiObj": p["healthLabel"], "healthUiObjShadow": p["healthLabelShadow"],
-        "crosshairUiObj": p["crosshair"], "hitmarkerUiObj": p["hitmarker"],
-        "healthbar": p["healthBar"], "healthText": p["healthPercent"],
-        "healthKitText": p["healthKitText"], "grenadesKitText": p["grenadesKitText"],
-        "autoFireBtn": p["autoFireBtn"], "targetAssistBtn": p["targetAssistBtn"],
-        "autoFireTick": p["autoFireTick"], "targetAssistTick": p["targetAssistTick"],
-        "aimingReticle": "textures/hud/crosshair", "hitmarkerReticle": "textures/hud/hitmarker",
-        "pickupReticle": "textures/hud/reticle_use", "swapReticle": "textures/hud/reticle_swap",
-        "noPickupReticle": "textures/hud/reticle_none",
-    }
-
-
 def scene(arena, tuning):
     objects = []
     canvas_root, labels, briefing, results = mission_canvas(arena)
@@ -758,9 +724,9 @@ def scene(arena, tuning):
     objects.append({"prefab": PLAYER_PREFAB, "name": "Player", "active": False,
                     "transform": {"position": [start[0], 0.05, start[1]]},
                     "components": [{"type": "Camera", "path": "Head/Main Camera",
-                                    "fields": {"backgroundColor": arena["sky"], "farClipPlane": 220}},
-                                   {"type": "FPSPlayer", "fields": player_fields()}] + hud.player_overrides()})
-    objects.append(placed_hud())
+                                    "fields": {"backgroundColor": arena["sky"], "farClipPlane": 220}}]
+                    + hud.player_overrides()})
+    objects.append({"prefab": HUD_PREFAB})
     objects.append(canvas_root.json())
     return {"objects": objects}
 
