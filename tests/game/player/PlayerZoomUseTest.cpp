@@ -250,5 +250,25 @@ TEST_F(PlayerZoomUseTest, AnNpcInReachIsOpenToABackstabFromBehindWithAMeleeWeapo
   }
 }
 
+
+TEST_F(PlayerZoomUseTest, TheCrosshairHidesWhileZoomedAndReturnsAFifthOfASecondAfter) {
+  BuildWithScope();
+  hero->GetComponent<Ironsights>()->zoomMode = "toggle";
+  Seconds(2.5f);
+  auto* image = crosshair->GetComponent<ui::Image>();
+  ASSERT_TRUE(image->enabled());
+  Zoom(0.1f);
+  ASSERT_TRUE(player->zoomed);
+  EXPECT_FALSE(image->enabled());
+  reader->zoomHold = true;  // the next press unzooms at once
+  Frames(1);
+  ASSERT_FALSE(player->zoomed);
+  const float ended = Time::time();
+  reader->zoomHold = false;
+  ASSERT_TRUE(RunUntil([&] { return image->enabled(); }, 1.0f, "the crosshair back"));
+  EXPECT_GE(Time::time() - ended, 0.2f - kFrame);
+  EXPECT_LE(Time::time() - ended, 0.2f + 2 * kFrame);
+}
+
 }  // namespace
 }  // namespace fw::test
