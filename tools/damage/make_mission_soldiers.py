@@ -30,7 +30,7 @@ DROPS = [
     ("HealthDrop", "HealthPickup", {"healthToAdd": 25, "healthPicture": "textures/kit/health.png",
                                     "pickupSound": "synth/Pickup"},
      "box", [0.4, 0.3, 0.4], [0.9, 0.9, 0.9, 1]),
-    ("AmmoDrop", "AmmoPickup", {"weaponNumber": 10, "ammoToAdd": 1, "ammoPicture": "textures/kit/grenade.png",
+    ("AmmoDrop", "AmmoPickup", {"weaponNumber": 11, "ammoToAdd": 1, "ammoPicture": "textures/kit/grenade.png",
                                 "pickupSound": "synth/Pickup"},
      "sphere", [0.25, 0.25, 0.25], [0.2, 0.3, 0.15, 1]),
     ("CoinDrop", "CoinPickup", {}, "cylinder", [0.3, 0.04, 0.3], [1.0, 0.8, 0.2, 1]),
