@@ -116,6 +116,15 @@ TEST_F(CombatScene, ThePlayerUsesTheHudsOverlaysAndTheFightRunsHeadless) {
   EXPECT_TRUE(fps->crosshairUiObj->activeSelf());
   player->transform()->set_position(start);
 
+  // The health-kit button asks the player's input for an injection: one kit used (its
+  // count on the button), full health two seconds later.
+  Seconds(1.0f);  // the weapon inventory takes actions from two seconds into the level
+  ASSERT_EQ(fps->healthKit, 3);
+  ASSERT_TRUE(Click("MissionHud/Safe/HealthKit"));
+  ASSERT_TRUE(RunUntil([&] { return fps->healthKit == 2; }, 1.0f, "a health kit used"));
+  EXPECT_EQ(LabelText("MissionHud/Safe/HealthKit/Badge/Count"), "2");
+  EXPECT_TRUE(RunUntil([&] { return fps->hitPoints == fps->maximumHitPoints; }, 3.0f, "full health"));
+
   // The squad is placed within sight of the player's side: in ten seconds at least one
   // enemy has found a target and fights it.
   bool fighting = false;
