@@ -3,7 +3,8 @@
 // briefing closed, the first soldiers on their way. Writes <build>/screens/mission-<n>.png
 // (the README's pictures, docs/mission-<n>.png, are copies of these) and checks that
 // each picture shows a scene (not one colour) and differs from the other arenas', and
-// that the README's copies are not blank.
+// that the README's copies (and that of the result screen, drawn by MissionFlowTest)
+// are not blank.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,8 +60,8 @@ TEST_F(MissionPicturesTest, EveryArenaInPlay) {
     pictures.push_back(std::move(picture));
   }
   // The README's copies of them.
-  for (int n = 1; n <= 4; ++n) {
-    const std::string file = FW_SOURCE_DIR "/docs/mission-" + std::to_string(n) + ".png";
+  for (const char* name : {"1", "2", "3", "4", "result"}) {
+    const std::string file = std::string(FW_SOURCE_DIR "/docs/mission-") + name + ".png";
     fw::Image shown;
     std::string error;
     ASSERT_TRUE(fw::ImageCodec::LoadFile(file, shown, error)) << error;

@@ -237,7 +237,8 @@ def coins_along(route, spacing=3.0):
 
 def coin(n, x, z):
     return obj("Coin %d" % n, (x, 0, z), components=[
-        comp("SphereCollider", isTrigger=True, radius=0.7, center=[0, 0.8, 0])],
+        comp("SphereCollider", isTrigger=True, radius=0.7, center=[0, 0.8, 0]), comp("CoinPickup"),
+        comp("ItemRotationScript", speed=120)],
         children=[decor("Model", (0, 0.8, 0), (0.55, 0.05, 0.55), [1.0, 0.8, 0.2, 1], (90, 0, 0), "cylinder")])
 
 
@@ -289,7 +290,8 @@ def gift_zone(position, crates):
     x0, z0 = position
     xs = [x for x, _, _ in crates]
     zs = [z for _, z, _ in crates]
-    size = [max(xs) - min(xs) + 3.0, 2.0, max(zs) - min(zs) + 3.0]
+    # Wide enough to cross every way north from the player's start points.
+    size = [max(xs) - min(xs) + 11.0, 2.0, max(zs) - min(zs) + 3.0]
     centre = [(max(xs) + min(xs)) / 2 - x0, 1.0, (max(zs) + min(zs)) / 2 - z0]
     return obj("Gift Zone", (x0, 0, z0), tag="WeaponGift", components=[
         comp("BoxCollider", isTrigger=True, size=rounded(size), center=rounded(centre)), map_icon("gift")],
@@ -351,29 +353,30 @@ def result_panel(parent):
     """The result screen; the handler writes every label but the row names."""
     root = fill(Node("PlayerWonWidgit", parent, active=False))
     image(root, color=(0.02, 0.03, 0.05, 0.7), raycast=True)
-    box = centred(image(Node("Box", safe_area(root)), "ui/panel_dark"), 0, 0, 860, 600)
+    # Below the coin bar, which the result screen shows over everything.
+    box = centred(image(Node("Box", safe_area(root)), "ui/panel_dark"), 0, 42, 860, 556)
     refs = {"PlayerWonWidgit": root.path}
-    refs["PopupTitle"] = label(box, "PopupTitle", "MISSION COMPLETED", 0, 26, 860, 70, 48, MIDDLE_CENTER, True).path
+    refs["PopupTitle"] = label(box, "PopupTitle", "MISSION COMPLETED", 0, 18, 860, 70, 48, MIDDLE_CENTER, True).path
     rows = [("Kills", "PlayerKillsCountText", "PlayerKillsRewardText"),
             ("Headshots", "PlayerHeadshotKillsCountText", "PlayerHeadshotKillsRewardText"),
             ("Bonus", "PlayerBonusKillsCountText", "PlayerBonusKillsRewardText"),
             ("Time", "PlayerFinishTimeText", "PlayerFinishTimeRewardText")]
     for i, (caption, count, reward) in enumerate(rows):
-        y = 118 + i * 66
+        y = 100 + i * 62
         row = at(Node(caption + " Row", box), 70, y, 720, 58)
         image(row, color=(1, 1, 1, 0.05))
         label(row, "Name", caption.upper(), 24, 0, 260, 58, 30, MIDDLE_LEFT, True, DIM_TEXT)
         refs[count] = label(row, count, "0", 290, 0, 160, 58, 32, MIDDLE_CENTER, True).path
         at(image(Node("Coin", row), "ui/coin", preserveAspect=True), 500, 9, 40, 40)
         refs[reward] = label(row, reward, "0", 550, 0, 150, 58, 32, MIDDLE_RIGHT, True, GOLD).path
-    total = at(Node("Total Row", box), 70, 388, 720, 64)
+    total = at(Node("Total Row", box), 70, 352, 720, 64)
     label(total, "Name", "TOTAL", 24, 0, 260, 64, 34, MIDDLE_LEFT, True)
     at(image(Node("Coin", total), "ui/coin", preserveAspect=True), 496, 8, 48, 48)
     refs["PlayerTotalRewardText"] = label(total, "PlayerTotalRewardText", "0", 550, 0, 150, 64, 38, MIDDLE_RIGHT,
                                           True, GOLD).path
-    back = button(box, "BackButton", "Back", 70, 478, 240, 90, "ui/button_gray", 34)
-    nxt = button(box, "NextButton", "Next", 550, 478, 240, 90, "ui/button_green", 34)
-    double = button(box, "DoubleRewardButton", "x2", 330, 478, 200, 90, "ui/button_orange", 34,
+    back = button(box, "BackButton", "Back", 70, 440, 240, 90, "ui/button_gray", 34)
+    nxt = button(box, "NextButton", "Next", 550, 440, 240, 90, "ui/button_green", 34)
+    double = button(box, "DoubleRewardButton", "x2", 330, 440, 200, 90, "ui/button_orange", 34,
                     icon="ui/icon_video", active=False)
     ranking = at(Node("RankingButton", box), 776, 20, 64, 64)
     image(ranking, "ui/button_blue", raycast=True)
@@ -672,6 +675,28 @@ def npc_template(tuning):
         {"type": "NPCAttack", "fields": dict(tuning["attack"])}]}
 
 
+def placed_hud():
+    """The mission HUD; each choice of its gift panel is a gift box (WeaponBoxGift, which
+    calls SelectWeapon from its own button, so the HUD's message for the same call is
+    taken off and a tap chooses once)."""
+    entries = []
+    for path, (_, number) in zip(hud.paths()["gifts"], hud.GIFTS):
+        local = path[len(hud.HUD) + 1:]
+        entries.append({"type": "ButtonMessage", "path": local, "remove": True})
+        entries.append({"type": "WeaponBoxGift", "path": local, "add": True,
+                        "fields": {"playerWeapons": WEAPONS, "weaponIndex": number}})
+    return {"prefab": HUD_PREFAB, "components": entries}
+
+
+def pickup_hub():
+    """The pickup hub's buttons (the HUD's), player, granted weapon and notice pictures
+    ([0] coin, [1] grenade, [2] health)."""
+    p = hud.paths()
+    return comp("CustomCharacterController", pickupBtn=p["pickupBtn"], pickupHealthBtn=p["pickupHealthBtn"],
+                pickupGrenadeBtn=p["pickupGrenadeBtn"], fpsPlayer="Player", cq16Pickup_Weapon=WEAPONS + "/Carbine",
+                onPickupImages=["textures/ui/coin", "textures/hud/icon_grenade", "textures/hud/icon_health"])
+
+
 def scene(arena, tuning):
     objects = []
     canvas_root, labels, briefing, results = mission_canvas(arena)
@@ -719,14 +744,15 @@ def scene(arena, tuning):
         comp("LevelTargetHandler", **briefing),
         comp("EnemySpawnHandler", NPCSpawners=["NPC Spawners/" + o["name"] for o in spawners],
              PlayerSpawnPoints=["Player Spawn Points/" + o["name"] for o in spawn_points], Player="Player"),
-        comp("CustomCharacterController")]))
+        pickup_hub(),
+        comp("PlayerWonHandler", **results)]))
     start = arena["player_spawns"][0]
     objects.append({"prefab": PLAYER_PREFAB, "name": "Player", "active": False,
                     "transform": {"position": [start[0], 0.05, start[1]]},
                     "components": [{"type": "Camera", "path": "Head/Main Camera",
                                     "fields": {"backgroundColor": arena["sky"], "farClipPlane": 220}}]
                     + hud.player_overrides()})
-    objects.append({"prefab": HUD_PREFAB})
+    objects.append(placed_hud())
     objects.append(canvas_root.json())
     return {"objects": objects}
 
