@@ -53,22 +53,25 @@ GRENADE_NUMBER = 11        # the inventory's grenade weapon, which grenade picku
 
 # Per episode: spawn delay (s), live cap per spawner, count of each further spawner,
 # and the soldier's aim and weapon. Episode 1 lets a newcomer on a phone learn the
-# controls (slow reinforcements, poor aim, long reaction); episode 4 keeps three
-# soldiers per spawner alive who aim well and react fast.
+# controls (at most one soldier per spawner alive, six in all; slow reinforcements,
+# poor aim, long reaction); episode 4 keeps two per spawner alive, sixteen in all, who
+# aim well and react fast. Every spawned soldier hunts the player, so a level is lost
+# by time only by a player who does not fight, and lost by death by one who stands in
+# the open.
 TUNING = [
-    dict(spawnDelay=7.0, maxActiveNPCs=2, extraCount=1,
+    dict(spawnDelay=7.0, maxActiveNPCs=1, extraCount=1,
          attack=dict(accuracy=0.42, accuracyFalloff=0.025, minAccuracy=0.04, reactionTime=1.1, burstCount=3,
                      burstPause=1.8, damage=4),
          brain=dict(sightRange=26, attackRange=16)),
-    dict(spawnDelay=6.0, maxActiveNPCs=2, extraCount=2,
+    dict(spawnDelay=6.0, maxActiveNPCs=1, extraCount=2,
          attack=dict(accuracy=0.5, accuracyFalloff=0.025, minAccuracy=0.05, reactionTime=0.9, burstCount=3,
                      burstPause=1.6, damage=5),
          brain=dict(sightRange=24, attackRange=16)),
-    dict(spawnDelay=5.0, maxActiveNPCs=3, extraCount=2,
+    dict(spawnDelay=5.0, maxActiveNPCs=2, extraCount=2,
          attack=dict(accuracy=0.6, accuracyFalloff=0.022, minAccuracy=0.06, reactionTime=0.75, burstCount=4,
                      burstPause=1.4, damage=6),
          brain=dict(sightRange=28, attackRange=18)),
-    dict(spawnDelay=4.0, maxActiveNPCs=3, extraCount=3,
+    dict(spawnDelay=4.0, maxActiveNPCs=2, extraCount=3,
          attack=dict(accuracy=0.68, accuracyFalloff=0.02, minAccuracy=0.08, reactionTime=0.6, burstCount=4,
                      burstPause=1.2, damage=7),
          brain=dict(sightRange=30, attackRange=20)),
