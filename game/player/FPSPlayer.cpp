@@ -22,6 +22,7 @@
 #include "game/core/GameConfiguration.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/LumoSoundManager.h"
+#include "game/core/MissionEvents.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/UIManager.h"
 #include "game/player/CharacterDamage.h"
@@ -239,12 +240,15 @@ void FPSPlayer::OnEnable() {
   PausePopupWidget::OnResumeButtonClicked.Add(this, [this] { Resume(); });
   fw::Application::OnApplicationPause.Remove(this);
   fw::Application::OnApplicationPause.Add(this, [this](bool pausedNow) { PauseFromApplication(pausedNow); });
+  MissionEvents::OnPlayerWon.Remove(this);
+  MissionEvents::OnPlayerWon.Add(this, [this](int, int, float, bool) { missionEnded_ = true; });
   pauseHidesCursor = true;
 }
 
 void FPSPlayer::OnDisable() {
   PausePopupWidget::OnResumeButtonClicked.Remove(this);
   fw::Application::OnApplicationPause.Remove(this);
+  MissionEvents::OnPlayerWon.Remove(this);
 }
 
 void FPSPlayer::Missing(const std::string& what) const {
@@ -650,7 +654,8 @@ void FPSPlayer::Die() {
   // Death is one-way within a scene: the event goes out once.
   if (deathAnnounced_) return;
   deathAnnounced_ = true;
-  fw::Tween::DelayedCall(this, 1.0f, [] {
+  fw::Tween::DelayedCall(this, 1.0f, [this] {
+    missionEnded_ = true;
     if (OnPlayerDied.Count() > 0) OnPlayerDied.Invoke();
   });
 }
@@ -953,7 +958,7 @@ void FPSPlayer::KitMenuStep() {
 }
 
 void FPSPlayer::PauseStep() {
-  if (!input_->pausePress || !pauseHidesCursor) return;
+  if (!input_->pausePress || !pauseHidesCursor || missionEnded_) return;
   // The pop-up's Show freezes time itself, so the running state is read first.
   const float scale = fw::Time::timeScale();
   if (PausePopupWidget::Instance) PausePopupWidget::Instance->Show();
@@ -970,7 +975,7 @@ void FPSPlayer::PauseStep() {
 void FPSPlayer::PauseFromApplication(bool pausedNow) {
   // Only a running mission pauses; returning to the foreground leaves the pop-up up
   // until the player resumes.
-  if (!pausedNow || !started_ || !pauseHidesCursor || restarting) return;
+  if (!pausedNow || !started_ || !pauseHidesCursor || restarting || missionEnded_) return;
   const float scale = fw::Time::timeScale();
   if (scale <= 0.0f) return;
   if (PausePopupWidget::Instance) PausePopupWidget::Instance->Show();
@@ -980,6 +985,7 @@ void FPSPlayer::PauseFromApplication(bool pausedNow) {
 }
 
 void FPSPlayer::Resume() {
+  if (missionEnded_) return;
   if (fw::Time::timeScale() > 0.0f) {
     paused = true;
     pauseTime = fw::Time::timeScale();

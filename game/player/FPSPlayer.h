@@ -369,5 +369,8 @@ class FPSPlayer : public fw::Behaviour, public fw::IKitPlayer {
   bool started_ = false;
   bool deathAnnounced_ = false;
   bool applicationPaused_ = false;
+  // The mission's end was reported (or the death announced): the result screen holds
+  // time still, and neither the pause control nor the resume may start it again.
+  bool missionEnded_ = false;
   fw::Ref<fw::Collider> reachCollider_;  // what the last reach ray hit (null: it missed)
 };

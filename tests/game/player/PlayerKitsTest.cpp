@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/system/AppEvents.h"
 #include "game/core/SettingsKeys.h"
+#include "game/core/MissionEvents.h"
 #include "game/ui/PausePopupWidget.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -194,6 +195,24 @@ class PlayerPauseTest : public PlayerFixture {
   }
   PausePopupWidget* popup = nullptr;
   GameObject* popupRoot = nullptr;
+  // After the mission's end (the result screen holds time at 0) the pause control, the
+  // resume and leaving the foreground all leave time standing still.
+  void ExpectTimeStaysFrozen() {
+    Time::set_timeScale(0.0f);  // the result screen freezes the game
+    for (int press = 0; press < 2; ++press) {
+      reader->pausePress = true;
+      Frames(1);
+      reader->pausePress = false;
+      Frames(1);
+      EXPECT_EQ(Time::timeScale(), 0.0f) << "press " << press;
+    }
+    EXPECT_FALSE(popupRoot->activeSelf());
+    PlatformEvent leave;
+    leave.type = PlatformEventType::FocusLost;
+    AppEvents::Dispatch(leave);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FALSE(popupRoot->activeSelf());
+  }
 };
 
 TEST_F(PlayerPauseTest, ThePauseControlPausesAndTheResumeButtonResumes) {
@@ -250,6 +269,23 @@ TEST_F(PlayerPauseTest, LeavingTheForegroundWhileTimeStandsStillChangesNothing) 
   AppEvents::Dispatch(leave);
   EXPECT_FALSE(player->paused);
   EXPECT_FALSE(popupRoot->activeSelf());
+}
+
+TEST_F(PlayerPauseTest, AfterTheMissionsEndReportThePauseControlLeavesTheResultScreenFrozen) {
+  MakePopup();
+  Build();
+  Frames(2);
+  MissionEvents::OnPlayerWon.Invoke(3, 1, 20.0f, true);
+  ExpectTimeStaysFrozen();
+}
+
+TEST_F(PlayerPauseTest, AfterTheDeathIsAnnouncedThePauseControlLeavesTheResultScreenFrozen) {
+  MakePopup();
+  Build();
+  Frames(2);
+  player->ApplyDamage(500.0f, nullptr, false);
+  Seconds(1.1f);
+  ExpectTimeStaysFrozen();
 }
 
 }  // namespace
