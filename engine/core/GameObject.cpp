@@ -7,6 +7,7 @@
 #include "engine/core/Archive.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/ScratchList.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
@@ -56,7 +57,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::UpdateActiveState() {
-  std::vector<GameObject*> turnedOn, turnedOff;
+  ScratchList<GameObject*> onList, offList;
+  std::vector<GameObject*>& turnedOn = *onList;
+  std::vector<GameObject*>& turnedOff = *offList;
   // Depth first: recompute activeInHierarchy where it changes.
   auto walk = [&](auto& self, GameObject* g, bool parentActive) -> void {
     bool now = parentActive && g->activeSelf_;
@@ -92,9 +95,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 void GameObject::Send(const std::string& method, const std::any* arg) const {
   if (!activeInHierarchy_) return;
-  std::vector<Ref<Component>> comps;
-  for (auto& c : components_) comps.emplace_back(c.get());
-  for (auto& ref : comps) {
+  ScratchList<Ref<Component>> comps;
+  for (auto& c : components_) comps->emplace_back(c.get());
+  for (auto& ref : *comps) {
     Component* c = ref.Get();
     if (!c || !c->type_->methods) continue;
     if (const MethodTable::Call* call = c->type_->methods->Find(method)) (*call)(*c, arg);

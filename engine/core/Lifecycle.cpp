@@ -5,28 +5,30 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchList.h"
 
 namespace fw {
 
 namespace {
 // The object's components as weak references: a callback may add components or
 // destroy a sibling at once while the caller walks them.
-std::vector<Ref<Component>> Snapshot(const GameObject* g) {
-  std::vector<Ref<Component>> comps;
-  comps.reserve(g->components().size());
+void Snapshot(const GameObject* g, std::vector<Ref<Component>>& comps) {
   for (auto& c : g->components()) comps.emplace_back(c.get());
-  return comps;
 }
 }  // namespace
 
 bool Lifecycle::InLiveScene(const GameObject* obj) { return obj->scene_ && obj->scene_->isLive(); }
 
 void Lifecycle::Activate(const std::vector<GameObject*>& objects) {
-  std::vector<Ref<GameObject>> guards(objects.begin(), objects.end());
+  ScratchList<Ref<GameObject>> guardList;
+  std::vector<Ref<GameObject>>& guards = *guardList;
+  guards.assign(objects.begin(), objects.end());
   for (size_t i = 0; i < objects.size(); ++i) {
     GameObject* g = objects[i];
     if (!guards[i]) continue;  // destroyed at once by an earlier Awake
-    for (auto& ref : Snapshot(g)) {
+    ScratchList<Ref<Component>> comps;
+    Snapshot(g, *comps);
+    for (auto& ref : *comps) {
       Component* c = ref.Get();
       if (!guards[i] || !g->activeInHierarchy_ || g->pendingDestroy_) break;
       if (!c || c->awoken_ || c->pendingDestroy_) continue;
@@ -37,7 +39,9 @@ void Lifecycle::Activate(const std::vector<GameObject*>& objects) {
   for (size_t i = 0; i < objects.size(); ++i) {
     GameObject* g = objects[i];
     if (!guards[i]) continue;
-    for (auto& ref : Snapshot(g)) {
+    ScratchList<Ref<Component>> comps;
+    Snapshot(g, *comps);
+    for (auto& ref : *comps) {
       Component* c = ref.Get();
       if (!guards[i] || !g->activeInHierarchy_ || g->pendingDestroy_) break;
       if (c && c->awoken_ && c->enabled_ && !c->live_ && !c->pendingDestroy_) Enable(c);
@@ -76,7 +80,9 @@ void Lifecycle::Deactivate(const std::vector<GameObject*>& objects) {
   Engine& e = Engine::Current();
   for (GameObject* g : objects) {
     Ref<GameObject> guard(g);
-    for (auto& ref : Snapshot(g))
+    ScratchList<Ref<Component>> comps;
+    Snapshot(g, *comps);
+    for (auto& ref : *comps)
       if (Component* c = ref.Get()) Disable(c);
     if (guard) e.StopRoutinesOf(g);
   }
@@ -93,7 +99,9 @@ void Lifecycle::DestroyObject(GameObject* obj) {
   Deactivate(all);
   Engine& e = Engine::Current();
   for (GameObject* g : all) {
-    for (auto& ref : Snapshot(g)) {
+    ScratchList<Ref<Component>> comps;
+    Snapshot(g, *comps);
+    for (auto& ref : *comps) {
       Component* c = ref.Get();
       if (!c) continue;  // destroyed at once by a sibling's OnDestroy
       e.CancelInvokes(c, nullptr);
