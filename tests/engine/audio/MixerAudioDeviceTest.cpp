@@ -43,9 +43,11 @@ TEST(MixerAudioDeviceTest, DummyDriverOpensOrFallsBackWithOneWarning) {
     sfx.SetPitch(1.5f);
     sfx.SetSpatialBlend(1.0f);
     sfx.SetPosition({3, 0, 4});
+    // The rifle shot lasts 0.2 s at this pitch and the dummy driver plays it in real time:
+    // asked after the music bed's conversion (slow under the sanitizers), it has ended.
     sfx.Play();
-    bed.Play();
     EXPECT_TRUE(sfx.IsPlaying());
+    bed.Play();
     EXPECT_TRUE(bed.IsPlaying());
     sfx.Play();  // cut off and restart
     sfx.PlayOneShot(shot, 0.5f);
