@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ScratchList.h"
 #include "engine/render/Font.h"
 
 namespace fw {
@@ -10,10 +11,8 @@ namespace {
 
 constexpr std::uint32_t kInvalid = 0xFFFD;
 
-// UTF-8 to code points; malformed sequences become U+FFFD.
-std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
-  std::vector<std::uint32_t> out;
-  out.reserve(s.size());
+// UTF-8 to code points (appended to `out`); malformed sequences become U+FFFD.
+void DecodeUtf8(std::string_view s, std::vector<std::uint32_t>& out) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -53,7 +52,6 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 struct Line {
@@ -83,8 +81,9 @@ float Width(const Measurer& m, const std::vector<std::uint32_t>& cps, std::size_
   return w;
 }
 
-std::vector<Line> SplitLines(const Measurer& m, const std::vector<std::uint32_t>& cps, bool wrap, float maxWidth) {
-  std::vector<Line> lines;
+// The lines of `cps`, appended to `lines`.
+void SplitLines(const Measurer& m, const std::vector<std::uint32_t>& cps, bool wrap, float maxWidth,
+                std::vector<Line>& lines) {
   std::size_t start = 0;
   auto addParagraph = [&](std::size_t b, std::size_t e) {
     if (!wrap || maxWidth <= 0.0f) {
@@ -128,7 +127,6 @@ std::vector<Line> SplitLines(const Measurer& m, const std::vector<std::uint32_t>
       start = i + 1;
     }
   }
-  return lines;
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -139,25 +137,39 @@ int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 midd
 TextLayout TextLayout::Build(Font& font, std::string_view text, int pixelSize, TextAnchor anchor,
                              const ScreenRect& rect, bool wrap) {
   TextLayout layout;
-  layout.font_ = &font;
-  layout.text_ = std::string(text);
-  layout.pixelSize_ = pixelSize;
-  layout.anchor_ = anchor;
-  layout.rect_ = rect;
-  layout.wrap_ = wrap;
-  GlyphAtlas* atlas = font.Atlas(pixelSize);
-  if (!atlas || text.empty()) return layout;
+  layout.Rebuild(font, text, pixelSize, anchor, rect, wrap);
+  return layout;
+}
 
-  const std::vector<std::uint32_t> cps = DecodeUtf8(text);
+void TextLayout::Rebuild(Font& font, std::string_view text, int pixelSize, TextAnchor anchor, const ScreenRect& rect,
+                         bool wrap) {
+  font_ = &font;
+  text_.assign(text);
+  pixelSize_ = pixelSize;
+  anchor_ = anchor;
+  rect_ = rect;
+  wrap_ = wrap;
+  glyphs_.clear();
+  width_ = height_ = 0.0f;
+  lines_ = 0;
+  origin_ = glm::vec2(0.0f);
+  GlyphAtlas* atlas = font.Atlas(pixelSize);
+  if (!atlas || text.empty()) return;
+
+  ScratchList<std::uint32_t> cpList;
+  ScratchList<Line> lineList;
+  const std::vector<std::uint32_t>& cps = *cpList;
+  const std::vector<Line>& lines = *lineList;
+  DecodeUtf8(text, *cpList);
   const Measurer m(font, *atlas, pixelSize);
-  const std::vector<Line> lines = SplitLines(m, cps, wrap, rect.width);
+  SplitLines(m, cps, wrap, rect.width, *lineList);
 
   float width = 0.0f;
   for (const Line& l : lines) width = std::max(width, l.width);
   const float blockHeight = (lines.size() - 1) * atlas->lineHeight + (atlas->ascent - atlas->descent);
-  layout.width_ = width;
-  layout.height_ = blockHeight;
-  layout.lines_ = static_cast<int>(lines.size());
+  width_ = width;
+  height_ = blockHeight;
+  lines_ = static_cast<int>(lines.size());
 
   float top = rect.y;
   if (Row(anchor) == 1) top = rect.y + (rect.height - blockHeight) * 0.5f;
@@ -166,9 +178,9 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, int pixelSize, T
   float blockLeft = rect.x;
   if (Column(anchor) == 1) blockLeft = rect.x + (rect.width - width) * 0.5f;
   if (Column(anchor) == 2) blockLeft = rect.Right() - width;
-  layout.origin_ = {std::round(blockLeft), top};
+  origin_ = {std::round(blockLeft), top};
 
-  layout.glyphs_.reserve(cps.size());
+  glyphs_.reserve(cps.size());
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     float x = rect.x;
@@ -181,21 +193,23 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, int pixelSize, T
       const GlyphInfo& g = font.Glyph(*atlas, cps[i]);
       if (g.max.x > g.min.x && g.max.y > g.min.y) {
         const glm::vec2 pen(std::round(x), baseline);
-        layout.glyphs_.push_back(GlyphQuad{pen + g.min, pen + g.max, g.uvMin, g.uvMax});
+        glyphs_.push_back(GlyphQuad{pen + g.min, pen + g.max, g.uvMin, g.uvMax});
       }
       x += g.advance;
     }
   }
-  return layout;
 }
 
 float TextLayout::MeasureWidth(Font& font, std::string_view text, int pixelSize) {
   const GlyphAtlas* atlas = font.Atlas(pixelSize);
   if (!atlas) return 0.0f;
-  const std::vector<std::uint32_t> cps = DecodeUtf8(text);
+  ScratchList<std::uint32_t> cps;
+  ScratchList<Line> lines;
+  DecodeUtf8(text, *cps);
   const Measurer m(font, *atlas, pixelSize);
+  SplitLines(m, *cps, false, 0.0f, *lines);
   float width = 0.0f;
-  for (const Line& l : SplitLines(m, cps, false, 0.0f)) width = std::max(width, l.width);
+  for (const Line& l : *lines) width = std::max(width, l.width);
   return width;
 }
 

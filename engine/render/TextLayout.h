@@ -42,6 +42,11 @@ class TextLayout {
   static TextLayout Build(Font& font, std::string_view text, int pixelSize, TextAnchor anchor,
                           const ScreenRect& rect, bool wrap = false);
 
+  // The same, in place: keeps this layout's buffers, so a label whose text changes
+  // every second lays out again without allocating once its buffers have grown.
+  void Rebuild(Font& font, std::string_view text, int pixelSize, TextAnchor anchor, const ScreenRect& rect,
+               bool wrap = false);
+
   // Width of `text` on one line (no wrapping; the widest line when it has several).
   static float MeasureWidth(Font& font, std::string_view text, int pixelSize);
 

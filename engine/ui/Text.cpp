@@ -31,7 +31,7 @@ void Text::Populate(UiMesh& mesh, const UiNode& node, UiResources& resources) {
   const int px = PixelSizeFor(fontSize, node.unitsToPixels.y);
   const ScreenRect box{0.0f, 0.0f, node.rect.width, node.rect.height};
   if (!layout_.Matches(*f, text_, px, alignment, box, wrap)) {
-    layout_ = TextLayout::Build(*f, text_, px, alignment, box, wrap);
+    layout_.Rebuild(*f, text_, px, alignment, box, wrap);
     ++builds_;
   }
   if (c.a == 0) return;

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace fw {
 namespace {
@@ -120,6 +121,29 @@ TEST_F(TextLayoutTest, MatchesTellsWhenToRebuild) {
   EXPECT_FALSE(t.Matches(*font_, "01:14", 18, TextAnchor::MiddleCenter, rect, false));
   EXPECT_FALSE(t.Matches(*font_, "01:15", 19, TextAnchor::MiddleCenter, rect, false));
   EXPECT_FALSE(t.Matches(*font_, "01:15", 18, TextAnchor::MiddleCenter, ScreenRect{1, 0, 200, 40}, false));
+}
+
+TEST_F(TextLayoutTest, RebuildingInPlaceMatchesAFreshLayoutAndAllocatesNothingOnceGrown) {
+  // A countdown label: its text changes every second, its length stays.
+  const ScreenRect rect{10, 5, 200, 60};
+  TextLayout label = TextLayout::Build(*font_, "02:00", 24, TextAnchor::MiddleCenter, rect);
+  label.Rebuild(*font_, "01:59\n0/10 kills", 24, TextAnchor::MiddleCenter, rect, true);  // grows the buffers
+  const char* ticks[] = {"01:58", "01:57", "00:00"};
+  test::AllocationCounter counter;
+  for (const char* t : ticks) label.Rebuild(*font_, t, 24, TextAnchor::MiddleCenter, rect);
+  EXPECT_EQ(counter.Count(), 0u) << counter.Describe();
+  const TextLayout fresh = TextLayout::Build(*font_, "00:00", 24, TextAnchor::MiddleCenter, rect);
+  EXPECT_TRUE(label.Matches(*font_, "00:00", 24, TextAnchor::MiddleCenter, rect, false));
+  ASSERT_EQ(label.Glyphs().size(), fresh.Glyphs().size());
+  for (size_t i = 0; i < fresh.Glyphs().size(); ++i) {
+    EXPECT_EQ(label.Glyphs()[i].min, fresh.Glyphs()[i].min);
+    EXPECT_EQ(label.Glyphs()[i].uvMax, fresh.Glyphs()[i].uvMax);
+  }
+  EXPECT_EQ(label.LineCount(), 1);
+  EXPECT_EQ(label.Origin(), fresh.Origin());
+  label.Rebuild(*font_, "", 24, TextAnchor::MiddleCenter, rect);
+  EXPECT_TRUE(label.Glyphs().empty());
+  EXPECT_EQ(label.Width(), 0.0f);
 }
 
 TEST(Font, MissingFileLogsPathAndDrawsNothing) {
