@@ -840,7 +840,8 @@ void FPSPlayer::PlaceCrosshair() {
     }
   }
   camCrosshairPos = pos;
-  const glm::vec2 anchor(pos.x, pos.y);
+  // Viewport y counts up from the bottom, UI anchors count down from the top.
+  const glm::vec2 anchor(pos.x, 1.0f - pos.y);
   for (const fw::Ref<fw::ui::RectTransform>* rect : {&crosshairUiRect, &hitmarkerUiRect}) {
     if (!*rect) continue;
     (*rect)->anchorMin = anchor;

@@ -1,5 +1,6 @@
 // The hit marker's 0.3 s with one click per hit, never for a melee weapon, and the
-// crosshair at the screen's centre without deadzone aiming or raycastCrosshair.
+// crosshair at the screen's centre without deadzone aiming or raycastCrosshair, and
+// where the weapon aims with it.
 #include "tests/game/player/PlayerFixture.h"
 
 namespace fw::test {
@@ -48,6 +49,22 @@ TEST_F(PlayerHudTest, TheCrosshairStaysAtTheCentreWithoutAimFollowing) {
     EXPECT_EQ(rect->anchorMax, glm::vec2(0.5f, 0.5f));
   }
   EXPECT_FLOAT_EQ(hitmarker->GetComponent<ui::Image>()->color.a, 0.7f);
+}
+
+TEST_F(PlayerHudTest, AFollowingCrosshairSitsBelowTheCentreWhereTheWeaponAimsLow) {
+  Build();
+  Seconds(2.5f);
+  player->raycastCrosshair = true;
+  WeaponBehavior* weapon = Weapon();
+  ASSERT_NE(weapon, nullptr);
+  weapon->set_enabled(false);  // holds the aim set here
+  weapon->weaponLookDirection = glm::normalize(glm::vec3(0.0f, -0.2f, 1.0f));
+  Frames(2);
+  for (GameObject* g : {crosshair, hitmarker}) {
+    auto* rect = g->GetComponent<ui::RectTransform>();
+    EXPECT_GT(rect->anchorMin.y, 0.5f) << "UI anchors count down: a low aim is below the centre";
+    EXPECT_LT(rect->anchorMin.y, 0.9f);
+  }
 }
 
 }  // namespace
