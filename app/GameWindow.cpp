@@ -59,7 +59,7 @@ void GameWindow::Detach() {
   controls.SetCursorVisibleHook({});
 }
 
-int GameWindow::Run(fw::Engine& engine, const Options& o) {
+int GameWindow::Run(fw::Engine& engine, const Options& o, const std::function<void()>& beforeFrame) {
   using Clock = std::chrono::steady_clock;
   int status = 0;
   bool shotPending = !o.screenshot.empty();
@@ -87,6 +87,10 @@ int GameWindow::Run(fw::Engine& engine, const Options& o) {
       fw::AppEvents::Dispatch(e);  // quit, size, pause and resume, then the input layer
     }
     if (engine.quitRequested()) break;
+    if (beforeFrame) {
+      beforeFrame();
+      if (engine.quitRequested()) break;
+    }
 
     engine.Step(frameSeconds);
     ++frame;

@@ -13,6 +13,7 @@
 //   frame time → the screenshot, when its game time has come → present (vsync) →
 //   a wait when Application::targetFrameRate asks for fewer frames.
 // The window must outlive the engine's use of it: destroy the engine first.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,9 @@ class GameWindow {
   // Hands the window and the renderer to the current engine (see above).
   void Attach(fw::Engine& engine);
   // The frame loop; returns the exit status (1 when a screenshot could not be written).
-  int Run(fw::Engine& engine, const Options& options);
+  // `beforeFrame` (may be empty) runs before each frame, after the window's events (the
+  // autoplay bot); it may run frames of its own (clicks).
+  int Run(fw::Engine& engine, const Options& options, const std::function<void()>& beforeFrame = {});
   // Releases what Attach handed out; call before the engine goes.
   void Detach();
 

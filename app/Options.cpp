@@ -46,6 +46,10 @@ const char* Options::Usage() {
          "                        (also FERROWIND_SERVICES_URL)\n"
          "  --ad-fill F           how the ad stand-ins answer: always, never or delay:MS\n"
          "                        (default delay:1000; also FERROWIND_AD_FILL)\n"
+         "  --autoplay            a bot plays the campaign from the splash (claims the daily reward,\n"
+         "                        shops, plays each level) and prints one line per event\n"
+         "  --missions N          missions the bot plays before the program ends (default 1)\n"
+         "  --transcript FILE     write the bot's events to FILE as JSON lines\n"
          "  --help                this text\n"
          "  --version             the program's version\n";
 }
@@ -76,6 +80,16 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.vsync = false;
     } else if (a == "--quit-after") {
       o.quitAfterScreenshot = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--missions") {
+      if (!(v = value(i, "--missions"))) return std::nullopt;
+      if (!ParseNumber(v, o.missions) || o.missions < 1)
+        return *error = "--missions needs a positive whole number, not " + std::string(v), std::nullopt;
+    } else if (a == "--transcript") {
+      if (!(v = value(i, "--transcript"))) return std::nullopt;
+      o.transcript = v;
+      if (o.transcript.empty()) return *error = "--transcript needs a file, not an empty text", std::nullopt;
     } else if (a == "--frames") {
       long n = 0;
       if (!(v = value(i, "--frames"))) return std::nullopt;

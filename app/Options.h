@@ -31,6 +31,12 @@ struct Options {
   // --hold NAME (again for more): controls held from the first frame to the last, as if
   // a finger stayed on them (screenshots of firing, demos).
   std::vector<std::string> hold;
+  // --autoplay: a bot plays the campaign from the splash through the touch-control
+  // names and UI clicks (AutoplayBot); --missions N (1 by default) missions, then the
+  // program ends; --transcript FILE: its events as JSON lines.
+  bool autoplay = false;
+  int missions = 1;
+  std::string transcript;
   bool help = false, version = false;
 
   // Parses argv; on a bad argument returns nullopt and fills `error`.

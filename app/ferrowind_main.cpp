@@ -16,6 +16,8 @@
 #include <new>
 #include <random>
 
+#include "app/AutoplayBot.h"
+#include "app/AutoplayTranscript.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/core/Assets.h"
@@ -69,7 +71,7 @@ void CatchStopSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-int RunHeadless(fw::Engine& engine, const Options& o) {
+int RunHeadless(fw::Engine& engine, const Options& o, AutoplayBot* bot) {
   using Clock = std::chrono::steady_clock;
   Clock::duration longest{};
   long frame = 0;
@@ -81,12 +83,17 @@ int RunHeadless(fw::Engine& engine, const Options& o) {
     if (engine.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
     if (o.seconds && fw::Time::timeAsDouble() >= *o.seconds - 1e-9) break;
+    if (bot) {
+      bot->Tick();
+      if (engine.quitRequested()) break;
+    }
     const Clock::time_point start = Clock::now();
     engine.Step(o.frameSeconds);
     longest = std::max(longest, Clock::now() - start);
     ++frame;
-    // Without a limit a headless run would never end: stop after 10 minutes of play.
-    if (!o.frames && !o.seconds && frame >= 36000) break;
+    // Without a limit a headless run would never end: stop after 10 minutes of play
+    // (the bot ends its own run).
+    if (!bot && !o.frames && !o.seconds && frame >= 36000) break;
   }
   fw::Log::Info("Headless run ended after " + std::to_string(frame) + " frames, " +
                 std::to_string(fw::Time::time()) + " s of game time; longest frame " +
@@ -120,6 +127,16 @@ int Run(int argc, char** argv) {
   }
   if (o.quitAfterScreenshot && o.screenshot.empty()) {
     std::fprintf(stderr, "ferrowind: --quit-after needs --screenshot FILE\n");
+    return 2;
+  }
+
+  if ((o.missions != 1 || !o.transcript.empty()) && !o.autoplay) {
+    std::fprintf(stderr, "ferrowind: --missions and --transcript need --autoplay\n%s", Options::Usage());
+    return 2;
+  }
+  std::unique_ptr<AutoplayTranscript> transcript;
+  if (o.autoplay && !(transcript = AutoplayTranscript::Open(o.transcript, &error))) {
+    std::fprintf(stderr, "ferrowind: %s\n", error.c_str());
     return 2;
   }
 
@@ -198,7 +215,11 @@ int Run(int argc, char** argv) {
       return 2;
     }
     for (const std::string& control : o.hold) fw::TouchControls::Instance().SetButton(&o, control, true);
-    status = window ? window->Run(engine, o) : RunHeadless(engine, o);
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) bot = std::make_unique<AutoplayBot>(o.missions, *transcript);
+    status = window ? window->Run(engine, o, bot ? [&] { bot->Tick(); } : std::function<void()>())
+                    : RunHeadless(engine, o, bot.get());
+    bot.reset();  // lets go of its controls while the engine is there
     if (!engine.quitRequested()) engine.Quit(status);
     if (status == 0) status = engine.exitCode();
     if (window) window->Detach();

@@ -97,6 +97,14 @@ TEST_F(HeadlessProgram, CommandLineTable) {
       {"--hold", 2, "--hold needs a value"},
       {"--hold '' --headless --frames 1", 2, "--hold needs a control name"},
       {"--hold Fire --hold Jump --headless --frames 1", 0, "after 1 frames"},
+      {"--autoplay --missions", 2, "--missions needs a value"},
+      {"--autoplay --missions 0", 2, "--missions needs a positive whole number, not 0"},
+      {"--autoplay --missions -2", 2, "--missions needs a positive whole number"},
+      {"--autoplay --missions 1.5", 2, "--missions needs a positive whole number"},
+      {"--autoplay --missions three", 2, "--missions needs a positive whole number"},
+      {"--autoplay --transcript ''", 2, "--transcript needs a file"},
+      {"--headless --autoplay --transcript /nonexistent-folder/t.jsonl", 2, "/nonexistent-folder/t.jsonl cannot be written"},
+      {"--headless --missions 2 --frames 1", 2, "need --autoplay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

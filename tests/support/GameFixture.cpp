@@ -18,7 +18,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
-#include "packages/touch_controls/TouchControls.h"
+#include "packages/touch_controls/ControlDriver.h"
 #include "tests/support/AllocationCounter.h"
 #include "engine/prefs/DataPaths.h"
 #include "engine/prefs/Prefs.h"
@@ -84,9 +84,11 @@ GameFixture::GameFixture() {
   Assets::SetRoot(std::string(FW_SOURCE_DIR) + "/assets");
   Statics::ResetAll();
   engine_ = std::make_unique<Engine>();
+  controls_ = std::make_unique<ControlDriver>();
 }
 
 GameFixture::~GameFixture() {
+  controls_.reset();  // lets go while the engine is there
   engine_.reset();
   Statics::ResetAll();
   Prefs::Install(nullptr);
@@ -189,54 +191,33 @@ void GameFixture::ReopenSettings() {
 // Controls ------------------------------------------------------------------------------
 
 bool GameFixture::HoldControl(const std::string& name) {
-  TouchControls& controls = TouchControls::Instance();
-  if (!controls.Knows(name)) {
+  if (!controls_->Hold(name)) {
     ADD_FAILURE() << "no control named \"" << name << "\"";
     return false;
   }
-  const ControlBinding* binding = controls.bindings().Find(name);
-  HeldControl held;
-  if (binding && !binding->keys.empty()) {
-    held.key = binding->keys.front();
-    Input::Feed(Input::MakeKey(held.key, true));
-  } else {
-    controls.SetButton(this, name, true);
-  }
-  held_[name] = held;
   Frames(1);
   return true;
 }
 
 bool GameFixture::ReleaseControl(const std::string& name) {
-  auto it = held_.find(name);
-  if (it == held_.end()) {
+  if (!controls_->Release(name)) {
     ADD_FAILURE() << "the control \"" << name << "\" is not held";
     return false;
   }
-  if (!it->second.key.empty()) {
-    Input::Feed(Input::MakeKey(it->second.key, false));
-  } else {
-    TouchControls::Instance().SetButton(this, name, false);
-  }
-  held_.erase(it);
   Frames(1);
   return true;
 }
 
 bool GameFixture::PressControl(const std::string& name) { return HoldControl(name) && ReleaseControl(name); }
 
-void GameFixture::SetControlAxis(const std::string& name, float value) {
-  TouchControls& controls = TouchControls::Instance();
-  if (!controls.Knows(name)) controls.Declare(name);
-  controls.SetAxis(this, name, value);
-}
+void GameFixture::SetControlAxis(const std::string& name, float value) { controls_->SetAxis(name, value); }
 
 // UI ---------------------------------------------------------------------------------------
 
 bool GameFixture::Click(const std::string& path) {
   GameObject* g = Find(path);
   if (!g) return false;
-  const bool hit = ui::UiService::Click(g);
+  const bool hit = ControlDriver::Click(g, nullptr) == ControlDriver::ClickResult::Clicked;
   EXPECT_TRUE(hit) << path << " cannot be clicked (hidden or covered)";
   return hit;
 }

@@ -17,7 +17,6 @@
 // test false.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +29,7 @@
 #include "engine/render/Image.h"
 
 namespace fw {
+class ControlDriver;
 class SettingsStore;
 }
 
@@ -82,11 +82,9 @@ class GameFixture : public ::testing::Test {
   // Reopens the settings store from disk, as a restart of the program would.
   void ReopenSettings();
 
-  // Controls by name (TouchControls) -------------------------------------------------
-  // A name bound to keys is held through Input::Feed of its first key's events, as the
-  // window does; any other name (mouse-only or on-screen controls) through a
-  // TouchControls writer, as the on-screen controls do. An unknown name fails the test
-  // and returns false.
+  // Controls by name (ControlDriver: keys fed for bound names, a writer for the
+  // others, as the devices and the on-screen controls do). An unknown name fails the
+  // test and returns false.
   // Starts holding and runs one frame, in which the control reads down and held.
   bool HoldControl(const std::string& name);
   // Lets go and runs one frame, in which the control reads up.
@@ -125,10 +123,7 @@ class GameFixture : public ::testing::Test {
   const std::string& dataDir() const { return dataDir_; }
 
  private:
-  struct HeldControl {
-    std::string key;  // the key fed for it; "" when a writer holds it
-  };
-  std::map<std::string, HeldControl> held_;
+  std::unique_ptr<ControlDriver> controls_;
   std::string dataDir_;
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<SettingsStore> store_;

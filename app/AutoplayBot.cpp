@@ -1,0 +1,489 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/nav/NavService.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingWidget.h"
+#include "game/core/UIManager.h"
+#include "game/mission/LevelTargetHandler.h"
+#include "game/mission/PlayerWonHandler.h"
+#include "game/mission/TargetHandler.h"
+#include "game/player/FPSPlayer.h"
+#include "game/ui/DailyRewardWidget.h"
+#include "game/ui/HomeWidget.h"
+#include "game/ui/MapCellComponent.h"
+#include "game/ui/MapLevelComponent.h"
+#include "game/ui/MapWidget.h"
+#include "game/ui/ShopWidget.h"
+#include "game/ui/TalentDetialBox.h"
+#include "game/ui/TalentsWidget.h"
+#include "kit/MouseLookState.h"
+#include "kit/npc/NPCBrain.h"
+#include "kit/npc/NPCRegistry.h"
+#include "kit/weapons/WeaponBehavior.h"
+#include "kit/weapons/WeaponInventory.h"
+#include "packages/daily_rewards/RewardCalendarScreen.h"
+
+namespace {
+
+constexpr int kMenuScene = 1;
+
+bool Shown(const fw::GameObject* g) { return g && g->activeInHierarchy() && !g->IsPendingDestroy(); }
+
+template <class R>
+fw::GameObject* ObjectOf(const R& ref) {
+  return ref ? ref->gameObject() : nullptr;
+}
+
+int ActiveScene() {
+  const fw::Scene* s = fw::SceneManager::GetActiveScene();
+  return s ? s->buildIndex() : -1;
+}
+
+int Coins() { return fw::Prefs::GetInt("Coins", 0); }
+
+std::string LabelOf(const fw::Ref<fw::ui::Text>& text) { return text ? text->text() : std::string(); }
+
+// The first whole number in a label ("Cost: 300" -> 300); -1 when there is none.
+int NumberIn(const std::string& s) {
+  const auto at = s.find_first_of("0123456789");
+  if (at == std::string::npos) return -1;
+  return std::atoi(s.c_str() + at);
+}
+
+float WrapDegrees(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(int missions, AutoplayTranscript& transcript)
+    : missions_(missions), transcript_(transcript) {}
+
+void AutoplayBot::Event(const std::string& event, nlohmann::json fields) {
+  lastEvent_ = fw::Time::timeAsDouble();
+  transcript_.Write(event, std::move(fields));
+}
+
+bool AutoplayBot::Click(fw::GameObject* element, const std::string& what) {
+  if (!element) return false;
+  const std::string path = element->Path();
+  std::string covering;
+  const fw::ControlDriver::ClickResult r = fw::ControlDriver::Click(path, &covering);
+  if (r == fw::ControlDriver::ClickResult::Clicked) return true;
+  // Said once per element and outcome: the bot tries again on later ticks.
+  const std::string why = path + (r == fw::ControlDriver::ClickResult::Missing ? " missing" : " under " + covering);
+  if (why != lastMiss_) {
+    lastMiss_ = why;
+    fw::Log::Info("Autoplay: cannot press " + what + ": " + why);
+  }
+  return false;
+}
+
+void AutoplayBot::Hold(const std::string& name, bool held) {
+  if (held) {
+    fingers_.Hold(name);
+  } else {
+    fingers_.Release(name);
+  }
+}
+
+void AutoplayBot::LetGo() {
+  fingers_.ReleaseAll();
+  path_.clear();
+}
+
+void AutoplayBot::Tick() {
+  fw::Engine& engine = fw::Engine::Current();
+  if (engine.quitRequested()) return;
+  const int scene = ActiveScene();
+  if (scene != scene_) {
+    LetGo();
+    scene_ = scene;
+    if (scene == kMenuScene) shopDone_ = talentDone_ = levelClicked_ = false;
+  }
+  // A mission starts with its tracker (the same arena may load again for the next
+  // level or a retry).
+  if (scene > kMenuScene && TargetHandler::Instance && !mission_ && GameManager::Instance) {
+    mission_ = TargetHandler::Instance;
+    const GameManager& gm = *GameManager::Instance;
+    resultSeen_ = resultClicked_ = false;
+    kills_ = 0;
+    giftTries_ = 0;
+    coinsAtStart_ = Coins();
+    gstateAtStart_ = fw::Prefs::GetString("GState");
+    Event("level", {{"level", std::to_string(gm.currentEpisode.Id + 1) + "-" + std::to_string(gm.currentLevel.Id + 1)},
+                    {"scene", scene},
+                    {"coins", coinsAtStart_}});
+  }
+  WatchScreens();
+  if (fw::Time::timeAsDouble() - lastEvent_ > kStuckSeconds) {
+    Event("stuck", {{"scene", scene}});
+    LetGo();
+    engine.Quit(1);
+    return;
+  }
+  if (LoadingWidget::Instance && Shown(LoadingWidget::Instance->loadingPanel.Get())) {
+    LetGo();
+    return;
+  }
+  if (scene == kMenuScene) {
+    Menu();
+  } else if (scene > kMenuScene) {
+    Mission();
+  }
+}
+
+// Screens ---------------------------------------------------------------------------------
+
+void AutoplayBot::WatchScreens() {
+  std::vector<std::string> now;
+  auto look = [&](const char* name, const fw::GameObject* root) {
+    if (Shown(root)) now.emplace_back(name);
+  };
+  if (HomeWidget::Instance) look("Home", HomeWidget::Instance->homeWidget.Get());
+  if (DailyRewardWidget::Instance) look("DailyReward", DailyRewardWidget::Instance->dailyRewardWidget.Get());
+  if (ShopWidget::Instance) look("Shop", ShopWidget::Instance->shopWidget.Get());
+  if (TalentsWidget::Instance) look("Talents", TalentsWidget::Instance->talentsWidget.Get());
+  if (MapWidget::Instance) look("Map", MapWidget::Instance->mapWidget.Get());
+  if (LoadingWidget::Instance) look("Loading", LoadingWidget::Instance->loadingPanel.Get());
+  if (auto* briefing = fw::GameObject::FindObjectOfType<LevelTargetHandler>(false))
+    look("Briefing", briefing->PlayerTargetWidgit.Get());
+  if (UIManager::Instance) look("WeaponGift", UIManager::Instance->weaponGiftPanel.Get());
+  if (PlayerWonHandler::Instance) look("Result", PlayerWonHandler::Instance->PlayerWonWidgit.Get());
+  for (const std::string& name : now)
+    if (std::find(shown_.begin(), shown_.end(), name) == shown_.end()) Event("screen", {{"name", name}});
+  shown_ = std::move(now);
+}
+
+// Menus -----------------------------------------------------------------------------------
+
+void AutoplayBot::Menu() {
+  // The daily reward: claim once, then back to the home screen.
+  if (DailyRewardWidget::Instance && Shown(DailyRewardWidget::Instance->dailyRewardWidget.Get())) {
+    if (!rewardTried_) {
+      rewardTried_ = true;
+      auto* screen = fw::GameObject::FindObjectOfType<fw::RewardCalendarScreen>(false);
+      if (screen && screen->claimButton && screen->claimButton->IsInteractable()) {
+        const int before = Coins();
+        if (Click(ObjectOf(screen->claimButton), "claim"))
+          Event("daily-reward", {{"coins", Coins() - before}, {"balance", Coins()}});
+      }
+    }
+    Click(ObjectOf(DailyRewardWidget::Instance->backButton), "back");
+    return;
+  }
+  if (!HomeWidget::Instance) return;
+  HomeWidget& home = *HomeWidget::Instance;
+  if (ShopWidget::Instance && Shown(ShopWidget::Instance->shopWidget.Get())) {
+    if (Shop()) {
+      shopDone_ = true;
+      Click(ObjectOf(ShopWidget::Instance->BackButton), "back");
+    }
+    return;
+  }
+  if (TalentsWidget::Instance && Shown(TalentsWidget::Instance->talentsWidget.Get())) {
+    if (Talents()) {
+      talentDone_ = true;
+      Click(ObjectOf(TalentsWidget::Instance->BackButton), "back");
+    }
+    return;
+  }
+  if (MapWidget::Instance && Shown(MapWidget::Instance->mapWidget.Get())) {
+    Map();
+    return;
+  }
+  if (!Shown(home.homeWidget.Get())) return;
+  if (!rewardTried_ && home.DailyBonusButton) {
+    rewardTried_ = true;  // opened by itself on the first start; else by its button
+    if (Shown(home.rewardAvailableNotification.Get())) {
+      rewardTried_ = false;
+      if (Click(ObjectOf(home.DailyBonusButton), "daily bonus")) return;
+      rewardTried_ = true;
+    }
+  }
+  if (!shopDone_) {
+    Event("coins", {{"balance", Coins()}});
+    if (!Click(ObjectOf(home.ShopButton), "shop")) shopDone_ = true;
+    return;
+  }
+  if (!talentDone_) {
+    if (!Click(ObjectOf(home.TallentsButton), "talents")) talentDone_ = true;
+    return;
+  }
+  Click(ObjectOf(home.CompaignButton), "map");
+}
+
+// Buys the cheapest weapon not owned that the coins cover and equips it; true when
+// there is nothing more to do here.
+bool AutoplayBot::Shop() {
+  ShopWidget& shop = *ShopWidget::Instance;
+  std::shared_ptr<Weapon> best;
+  for (const auto& w : shop.weapons)
+    if (w && !w->IsOwned() && w->softCost <= Coins() && (!best || w->softCost < best->softCost)) best = w;
+  if (!best) return true;
+  for (const auto& cell : shop.cells()) {
+    if (!cell || !cell->weapon || cell->weapon->Id != best->Id) continue;
+    if (!Click(ObjectOf(cell->gunButton), "weapon")) return true;
+    const int before = Coins();
+    if (!Click(ObjectOf(shop.BuyButton), "buy")) return true;
+    if (!best->IsOwned()) return true;
+    Event("purchase", {{"weapon", best->Id}, {"price", before - Coins()}, {"balance", Coins()}});
+    if (Click(ObjectOf(shop.BuyButton), "equip") && best->IsEquipped()) Event("equip", {{"weapon", best->Id}});
+    return true;
+  }
+  return true;
+}
+
+// One upgrade when the coins cover its price; closes the notices it opens.
+bool AutoplayBot::Talents() {
+  TalentsWidget& talents = *TalentsWidget::Instance;
+  if (TalentDetialBox::Instance) {
+    for (const auto* close : {&TalentDetialBox::Instance->noticeCloseButton, &TalentDetialBox::Instance->boxCloseButton})
+      if (*close && Shown((*close)->gameObject())) {
+        Click((*close)->gameObject(), "close");
+        return false;
+      }
+  }
+  if (talentDone_) return true;
+  const int cost = NumberIn(LabelOf(talents.upgradeCostText));
+  if (cost < 0 || cost > Coins()) return true;
+  const int before = Coins();
+  if (!Click(ObjectOf(talents.UpgradeButton), "upgrade")) return true;
+  talentDone_ = true;
+  if (Coins() < before) Event("talent", {{"price", before - Coins()}, {"balance", Coins()}});
+  return false;  // a notice may have opened; the next tick closes it and goes back
+}
+
+bool AutoplayBot::Map() {
+  if (levelClicked_ || !GameManager::Instance) return true;
+  const GameManager& gm = *GameManager::Instance;
+  fw::GameObject* content = MapWidget::Instance->mapScrollContent.Get();
+  if (!content) return true;
+  const int episode = gm.currentEpisode.Id, level = gm.currentLevel.Id;
+  if (episode < 0 || episode >= content->transform()->childCount()) return true;
+  auto* cell = content->transform()->GetChild(episode)->gameObject()->GetComponent<MapCellComponent>();
+  if (!cell) return true;
+  if (!Shown(cell->levelsRow.Get())) {
+    Click(ObjectOf(cell->MapCell), "episode");
+    return false;
+  }
+  if (level < 0 || level >= static_cast<int>(cell->MapLevels.size()) || !cell->MapLevels[level]) return true;
+  if (Click(ObjectOf(cell->MapLevels[level]->mapLevelButton), "level")) levelClicked_ = true;
+  return true;
+}
+
+// Mission ---------------------------------------------------------------------------------
+
+void AutoplayBot::Mission() {
+  if (PlayerWonHandler::Instance && Shown(PlayerWonHandler::Instance->PlayerWonWidgit.Get())) {
+    LetGo();
+    Result();
+    return;
+  }
+  if (TargetHandler::Instance && TargetHandler::Instance->targetAchived != kills_) {
+    kills_ = TargetHandler::Instance->targetAchived;
+    Event("kill", {{"kills", kills_}, {"target", TargetHandler::Instance->target},
+                   {"headshots", TargetHandler::Instance->headshots}});
+  }
+  // The briefing: play.
+  if (auto* briefing = fw::GameObject::FindObjectOfType<LevelTargetHandler>(false);
+      briefing && Shown(briefing->PlayerTargetWidgit.Get())) {
+    LetGo();
+    if (Click(ObjectOf(briefing->playButton), "play")) Event("play");
+    return;
+  }
+  // The gift panel: take the first weapon offered; while the panel stays open after a
+  // choice, the next button (the last one closes it).
+  if (UIManager::Instance && Shown(UIManager::Instance->weaponGiftPanel.Get())) {
+    LetGo();
+    std::vector<fw::GameObject*> buttons;
+    for (fw::ui::Button* b : UIManager::Instance->weaponGiftPanel->GetComponentsInChildren<fw::ui::Button>(false))
+      if (Shown(b->gameObject())) buttons.push_back(b->gameObject());
+    if (buttons.empty()) return;
+    fw::GameObject* choice = buttons[std::min<size_t>(giftTries_++, buttons.size() - 1)];
+    if (Click(choice, "gift")) Event("gift", {{"choice", choice->name()}});
+    return;
+  }
+  giftTries_ = 0;
+  if (fw::Time::timeScale() <= 0.0f) {
+    LetGo();
+    return;
+  }
+  Fight();
+}
+
+void AutoplayBot::Result() {
+  PlayerWonHandler& result = *PlayerWonHandler::Instance;
+  if (!resultSeen_) {
+    resultSeen_ = true;
+    const int paid = Coins() - coinsAtStart_;
+    const bool won = GameManager::Instance && TargetHandler::Instance &&
+                     TargetHandler::Instance->targetAchived >= TargetHandler::Instance->target &&
+                     TargetHandler::Instance->target > 0 && LabelOf(result.NextButtonText) != "Retry";
+    ++missionsPlayed_;
+    Event("result", {{"won", won},
+                     {"title", LabelOf(result.PopupTitle)},
+                     {"kills", TargetHandler::Instance ? TargetHandler::Instance->targetAchived : 0},
+                     {"headshots", TargetHandler::Instance ? TargetHandler::Instance->headshots : 0},
+                     {"shown", NumberIn(LabelOf(result.PlayerTotalRewardText))},
+                     {"paid", paid},
+                     {"balance", Coins()},
+                     {"totalKills", fw::Prefs::GetInt("TotalKills", 0)},
+                     {"headshotKills", fw::Prefs::GetInt("HeadshotKills", 0)}});
+    const std::string gstate = fw::Prefs::GetString("GState");
+    if (gstate != gstateAtStart_) Event("saved", {{"key", "GState"}, {"bytes", gstate.size()}});
+    if (missionsPlayed_ >= missions_) {
+      Event("done", {{"missions", missionsPlayed_}});
+      fw::Engine::Current().Quit(0);
+      return;
+    }
+  }
+  if (!resultClicked_) {
+    const std::string label = LabelOf(result.NextButtonText);
+    if (Click(ObjectOf(result.NextButton), label)) {
+      resultClicked_ = true;
+      Event("press", {{"button", label}});
+    }
+  }
+}
+
+fw::NPCBrain* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
+  fw::NPCRegistry* registry = fw::NPCRegistry::Find();
+  if (!registry) return nullptr;
+  fw::NPCBrain* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (fw::NPCBrain* npc : registry->Npcs) {
+    if (!npc || npc->IsDead() || npc->faction == fw::NPCBrain::kPlayerFaction || !Shown(npc->gameObject())) continue;
+    const float d = glm::distance(from, npc->transform()->position());
+    if (d < bestDistance) bestDistance = d, best = npc;
+  }
+  return best;
+}
+
+// Turns the view toward `point` through the look axes; the errors in degrees.
+void AutoplayBot::Aim(const glm::vec3& point, float* yawError, float* pitchError) {
+  fw::Camera* camera = fw::Camera::main();
+  if (!camera) return;
+  const fw::Transform* view = camera->transform();
+  const glm::vec3 to = point - view->position();
+  const glm::vec3 f = view->forward();
+  const float yaw = WrapDegrees(glm::degrees(std::atan2(to.x, to.z)) - glm::degrees(std::atan2(f.x, f.z)));
+  const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+  const float pitch = glm::degrees(std::atan2(to.y, flat)) - glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+  float sensitivity = 4.0f;
+  fw::GameObject* player = FPSPlayer::Instance ? FPSPlayer::Instance->gameObject() : fw::GameObject::Find("Player");
+  if (player)
+    if (auto* look = player->GetComponentInChildren<fw::MouseLookState>())
+      sensitivity = std::max(0.1f, look->sensitivityAmt);
+  // A share of the error per frame: the look's own smoothing adds the rest.
+  constexpr float kGain = 0.25f, kMaxLook = 30.0f;
+  fingers_.SetAxis("Mouse X", std::clamp(yaw * kGain / sensitivity, -kMaxLook, kMaxLook));
+  fingers_.SetAxis("Mouse Y", std::clamp(pitch * kGain / sensitivity, -kMaxLook, kMaxLook));
+  if (yawError) *yawError = yaw;
+  if (pitchError) *pitchError = pitch;
+}
+
+void AutoplayBot::Fight() {
+  fw::GameObject* player = FPSPlayer::Instance ? FPSPlayer::Instance->gameObject() : fw::GameObject::Find("Player");
+  if (!player) return;
+  const double now = fw::Time::timeAsDouble();
+  const glm::vec3 at = player->transform()->position();
+
+  // Health: inject a kit when low.
+  if (FPSPlayer::Instance && FPSPlayer::Instance->hitPoints < kLowHealth && FPSPlayer::Instance->hitPoints >= 1.0f &&
+      FPSPlayer::Instance->HealthKitCount() > 0 && now >= nextKit_) {
+    nextKit_ = now + 3.0;
+    fingers_.Hold("Health Injection");
+    Event("health-kit", {{"health", FPSPlayer::Instance->hitPoints}});
+    return;
+  }
+  fingers_.Release("Health Injection");
+
+  // Reload an empty magazine.
+  fw::WeaponInventory* inventory = fw::GameObject::FindObjectOfType<fw::WeaponInventory>(false);
+  fw::WeaponBehavior* weapon = inventory ? inventory->Current() : nullptr;
+  const bool empty = weapon && weapon->bulletsPerClip > 0 && weapon->bulletsLeft <= 0 && !weapon->reloading;
+  if (empty && now >= nextReload_) {
+    nextReload_ = now + 1.0;
+    fingers_.Release("Fire");
+    fingers_.Hold("Reload");
+    return;
+  }
+  fingers_.Release("Reload");
+
+  fw::NPCBrain* enemy = NearestEnemy(at);
+  if (!enemy) {
+    fingers_.Release("Fire");
+    fingers_.Release("Forward");
+    fingers_.SetAxis("Mouse X", 0.0f);
+    fingers_.SetAxis("Mouse Y", 0.0f);
+    return;
+  }
+  const glm::vec3 enemyAt = enemy->transform()->position();
+  const glm::vec3 chest = enemyAt + glm::vec3(0.0f, 1.2f, 0.0f);
+  fw::Camera* camera = fw::Camera::main();
+  const glm::vec3 eye = camera ? camera->transform()->position() : at + glm::vec3(0, 1.6f, 0);
+  const float distance = glm::distance(at, enemyAt);
+
+  // In sight: nothing of the world between the eye and the enemy's chest.
+  fw::RaycastHit hit;
+  const glm::vec3 toChest = chest - eye;
+  const bool blocked = fw::Physics::Raycast(eye, glm::normalize(toChest), &hit, glm::length(toChest) - 0.6f,
+                                            fw::LayerMask::Of(0));
+  const bool inSight = !blocked && distance < 35.0f;
+
+  glm::vec3 goal = chest;
+  if (!inSight || distance > 14.0f) {
+    // Walk the grid toward it; aim along the path while it is out of sight.
+    auto& grid = fw::Engine::Current().Service<fw::NavService>().grid();
+    if (now >= nextPath_ || path_.empty()) {
+      nextPath_ = now + 0.5;
+      path_.clear();
+      grid.FindPath(at, enemyAt, path_);
+    }
+    while (path_.size() > 1 && glm::distance(glm::vec3(at.x, 0, at.z), glm::vec3(path_.front().x, 0, path_.front().z)) < 1.0f)
+      path_.erase(path_.begin());
+    if (!inSight && !path_.empty()) goal = path_.front() + glm::vec3(0.0f, eye.y - at.y, 0.0f);
+    fingers_.Hold("Forward");
+  } else {
+    fingers_.Release("Forward");
+  }
+  float yawError = 180.0f, pitchError = 90.0f;
+  Aim(goal, &yawError, &pitchError);
+  const bool onTarget = inSight && std::abs(yawError) < 4.0f && std::abs(pitchError) < 6.0f;
+  Hold("Fire", onTarget && !(weapon && weapon->reloading));
+
+  // Stuck against something while walking: step aside and jump for a moment.
+  if (glm::distance(at, lastPosition_) > 0.5f || !fingers_.IsHeld("Forward")) {
+    lastPosition_ = at;
+    stuckSince_ = now;
+  } else if (now - stuckSince_ > 1.5) {
+    unstickUntil_ = now + 0.6;
+    stuckSince_ = now;
+    path_.clear();
+  }
+  const bool unstick = now < unstickUntil_;
+  Hold("Right", unstick);
+  Hold("Jump", unstick);
+}

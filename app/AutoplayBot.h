@@ -1,0 +1,82 @@
+#pragma once
+// AutoplayBot: plays the campaign as a person would, from the splash on: it claims the
+// daily reward, reads the coins, buys and equips the cheapest weapon it can afford,
+// upgrades a talent when the coins cover it, opens the map, starts the current level,
+// takes a gift weapon when the gift panel opens, walks the navigation grid toward the
+// nearest enemy, turns the view onto it, fires, reloads, injects a health kit when low,
+// and on the result screen presses its first button ("Next" after a win, "Retry"
+// after a loss). Once the given number of missions has ended it quits the engine.
+//
+// It acts only through the touch-control names and UI clicks by object path
+// (ControlDriver), never by calling the game's code; it reads the game's state to
+// decide. Every event it sees (screen shown, purchase, talent, level started, kill,
+// result with the coins paid, "GState" saved) goes to the transcript.
+//
+// Call Tick() once before every engine frame, from the frame loop (headless or the
+// window's). A click inside Tick runs its two frames itself. Exit status through
+// Engine::Quit: 0 once the missions are played, 1 when the bot found no way on (no
+// progress for kStuckSeconds of game time; the transcript says where).
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/AutoplayTranscript.h"
+#include "engine/core/Ref.h"
+#include "game/mission/TargetHandler.h"
+#include "packages/touch_controls/ControlDriver.h"
+
+namespace fw {
+class GameObject;
+class NPCBrain;
+}  // namespace fw
+
+class AutoplayBot {
+ public:
+  // Game seconds without a new event after which the bot gives up.
+  static constexpr double kStuckSeconds = 900.0;
+  // Health below which a kit is injected.
+  static constexpr float kLowHealth = 45.0f;
+
+  AutoplayBot(int missions, AutoplayTranscript& transcript);
+
+  void Tick();
+  int missionsPlayed() const { return missionsPlayed_; }
+
+ private:
+  void Event(const std::string& event, nlohmann::json fields = nlohmann::json::object());
+  void WatchScreens();
+  bool Click(fw::GameObject* element, const std::string& what);
+  void Menu();
+  bool Shop();
+  bool Talents();
+  bool Map();
+  void Mission();
+  void Result();
+  void Fight();
+  void Aim(const glm::vec3& point, float* yawError, float* pitchError);
+  fw::NPCBrain* NearestEnemy(const glm::vec3& from) const;
+  void Hold(const std::string& name, bool held);
+  void LetGo();
+
+  int missions_;
+  AutoplayTranscript& transcript_;
+  fw::ControlDriver fingers_;
+  int missionsPlayed_ = 0;
+  double lastEvent_ = 0.0;
+  int scene_ = -1;
+  std::vector<std::string> shown_;  // screens shown at the last look
+  std::string lastMiss_;            // the last click that missed, logged once
+
+  // Menu visit.
+  bool rewardTried_ = false, shopDone_ = false, talentDone_ = false, levelClicked_ = false;
+  // Mission.
+  fw::Ref<TargetHandler> mission_;  // the tracker of the mission being played
+  bool resultSeen_ = false, resultClicked_ = false;
+  int coinsAtStart_ = 0, kills_ = 0;
+  size_t giftTries_ = 0;  // buttons of the open gift panel pressed so far
+  std::string gstateAtStart_;
+  std::vector<glm::vec3> path_;
+  double nextPath_ = 0.0, nextReload_ = 0.0, nextKit_ = 0.0, stuckSince_ = 0.0, unstickUntil_ = 0.0;
+  glm::vec3 lastPosition_{0.0f};
+};
