@@ -1,6 +1,9 @@
 #include "app/AutoplayBot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
@@ -59,6 +62,16 @@ int ActiveScene() {
 }
 
 int Coins() { return fw::Prefs::GetInt("Coins", 0); }
+
+// Resident memory of this process in KiB (Linux /proc; 0 elsewhere).
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 std::string LabelOf(const fw::Ref<fw::ui::Text>& text) { return text ? text->text() : std::string(); }
 
@@ -350,9 +363,21 @@ void AutoplayBot::Result() {
                      {"paid", paid},
                      {"balance", Coins()},
                      {"totalKills", fw::Prefs::GetInt("TotalKills", 0)},
-                     {"headshotKills", fw::Prefs::GetInt("HeadshotKills", 0)}});
+                     {"headshotKills", fw::Prefs::GetInt("HeadshotKills", 0)},
+                     {"residentKiB", ResidentKiB()}});
     const std::string gstate = fw::Prefs::GetString("GState");
-    if (gstate != gstateAtStart_) Event("saved", {{"key", "GState"}, {"bytes", gstate.size()}});
+    if (gstate != gstateAtStart_) {
+      // What was saved, read back as a player's next start would: levels completed.
+      const auto parsed = nlohmann::json::parse(gstate, nullptr, false);
+      int completed = 0;
+      if (parsed.is_array())
+        for (const auto& episode : parsed)
+          if (episode.is_object() && episode.contains("levels") && episode["levels"].is_array())
+            for (const auto& level : episode["levels"])
+              completed += level.is_object() && level.value("isCompleted", false);
+      Event("saved", {{"key", "GState"}, {"bytes", gstate.size()}, {"parses", !parsed.is_discarded()},
+                      {"completed", completed}});
+    }
     if (missionsPlayed_ >= missions_) {
       Event("done", {{"missions", missionsPlayed_}});
       fw::Engine::Current().Quit(0);
