@@ -36,6 +36,10 @@ struct KitInput {
   float moveX = 0.0f, moveY = 0.0f;
   float lookX = 0.0f, lookY = 0.0f;
 
+  // Reads the buttons every reader shares from the touch controls (reload through the
+  // weapon numbers); the sticks, triggers, pad and sprint are each reader's own.
+  void ReadButtons();
+
   // The number key pressed this frame ("Select Weapon n"), lowest first; -1 for none.
   int SelectWeapPressed() const {
     const bool keys[10] = {selectWeap0Press, selectWeap1Press, selectWeap2Press, selectWeap3Press, selectWeap4Press,

@@ -97,42 +97,7 @@ void InputControl::Update() {
 
   mouseWheel = T::GetAxis("Mouse Scroll Wheel");
 
-  reloadPress = T::GetButtonDown("Reload");
-  fireModePress = T::GetButtonDown("Fire Mode");
-  jumpHold = T::GetButton("Jump");
-  jumpPress = T::GetButtonDown("Jump");
-  crouchHold = T::GetButton("Crouch");
-  proneHold = T::GetButton("Prone");
-  leanLeftHold = T::GetButton("Lean Left");
-  leanRightHold = T::GetButton("Lean Right");
-  useHold = T::GetButton("Use");
-  usePress = T::GetButtonDown("Use");
-  usePressUp = T::GetButtonUp("Use");
-  toggleCameraHold = T::GetButton("Toggle Camera");
-  toggleCameraDown = T::GetButtonDown("Toggle Camera");
-  grenadeHold = T::GetButton("Throw Grenade");
-  meleePress = T::GetButtonDown("Melee Attack");
-  flashlightPress = T::GetButtonDown("Toggle Flashlight");
-  holsterPress = T::GetButtonDown("Holster Weapon");
-  dropPress = T::GetButtonDown("Drop Weapon");
-  bulletTimePress = T::GetButtonDown("Bullet Time");
-  deadzonePress = T::GetButtonDown("Toggle Deadzone Aiming");
-  helpPress = T::GetButtonDown("Help");
-  menuPress = T::GetButtonDown("Main Menu");
-  pausePress = T::GetButtonDown("Pause");
-  selectNextPress = T::GetButtonDown("Select Next Weapon");
-  selectPrevPress = T::GetButtonDown("Select Previous Weapon");
-  selectGrenPress = T::GetButtonDown("Select Next Grenade");
-  selectWeap1Press = T::GetButtonDown("Select Weapon 1");
-  selectWeap2Press = T::GetButtonDown("Select Weapon 2");
-  selectWeap3Press = T::GetButtonDown("Select Weapon 3");
-  selectWeap4Press = T::GetButtonDown("Select Weapon 4");
-  selectWeap5Press = T::GetButtonDown("Select Weapon 5");
-  selectWeap6Press = T::GetButtonDown("Select Weapon 6");
-  selectWeap7Press = T::GetButtonDown("Select Weapon 7");
-  selectWeap8Press = T::GetButtonDown("Select Weapon 8");
-  selectWeap9Press = T::GetButtonDown("Select Weapon 9");
-  selectWeap0Press = T::GetButtonDown("Select Weapon 0");
+  ReadButtons();
   if (T::GetButtonDown("Health Injection")) SetValueInjectHold(true);
 
   // Sprint comes from the move stick alone.
