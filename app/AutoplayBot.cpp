@@ -41,6 +41,7 @@
 #include "kit/MouseLookState.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
+#include "kit/pickups/HealthPickup.h"
 #include "kit/weapons/WeaponBehavior.h"
 #include "kit/weapons/WeaponInventory.h"
 #include "packages/daily_rewards/RewardCalendarScreen.h"
@@ -140,7 +141,7 @@ void AutoplayBot::Tick() {
   if (scene > kMenuScene && TargetHandler::Instance && !mission_ && GameManager::Instance) {
     mission_ = TargetHandler::Instance;
     const GameManager& gm = *GameManager::Instance;
-    resultSeen_ = resultClicked_ = false;
+    resultSeen_ = resultClicked_ = assistTried_ = false;
     kills_ = 0;
     giftTries_ = 0;
     coinsAtStart_ = Coins();
@@ -429,21 +430,65 @@ void AutoplayBot::Aim(const glm::vec3& point, float* yawError, float* pitchError
   if (pitchError) *pitchError = pitch;
 }
 
+int AutoplayBot::EnemiesNear(const glm::vec3& point, float radius) const {
+  fw::NPCRegistry* registry = fw::NPCRegistry::Find();
+  if (!registry) return 0;
+  int n = 0;
+  for (fw::NPCBrain* npc : registry->Npcs)
+    if (npc && !npc->IsDead() && npc->faction != fw::NPCBrain::kPlayerFaction && Shown(npc->gameObject()) &&
+        glm::distance(point, npc->transform()->position()) < radius)
+      ++n;
+  return n;
+}
+
+fw::GameObject* AutoplayBot::NearestHealthPickup(const glm::vec3& from) const {
+  fw::GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (fw::HealthPickup* pickup : fw::GameObject::FindObjectsOfType<fw::HealthPickup>(false)) {
+    if (!pickup || !Shown(pickup->gameObject())) continue;
+    const float d = glm::distance(from, pickup->transform()->position());
+    if (d < bestDistance) bestDistance = d, best = pickup->gameObject();
+  }
+  return best;
+}
+
+// Holds Forward along a grid path toward `goal` (recomputed twice a second) and turns
+// the view onto the next waypoint.
+void AutoplayBot::WalkTo(const glm::vec3& at, const glm::vec3& goal, double now) {
+  auto& grid = fw::Engine::Current().Service<fw::NavService>().grid();
+  if (now >= nextPath_ || path_.empty()) {
+    nextPath_ = now + 0.5;
+    path_.clear();
+    grid.FindPath(at, goal, path_);
+  }
+  while (path_.size() > 1 && glm::distance(glm::vec3(at.x, 0, at.z), glm::vec3(path_.front().x, 0, path_.front().z)) < 1.0f)
+    path_.erase(path_.begin());
+  fingers_.Hold("Forward");
+}
+
 void AutoplayBot::Fight() {
   fw::GameObject* player = FPSPlayer::Instance ? FPSPlayer::Instance->gameObject() : fw::GameObject::Find("Player");
   if (!player) return;
   const double now = fw::Time::timeAsDouble();
   const glm::vec3 at = player->transform()->position();
+  FPSPlayer* me = FPSPlayer::Instance.Get();
+
+  // The target assist, through its HUD button, once per mission.
+  if (me && !me->turnTargetAssist && !assistTried_) {
+    assistTried_ = true;
+    if (Click(ObjectOf(me->targetAssistBtn), "target assist")) Event("target-assist", {{"on", me->turnTargetAssist}});
+    return;
+  }
 
   // Health: inject a kit when low.
-  if (FPSPlayer::Instance && FPSPlayer::Instance->hitPoints < kLowHealth && FPSPlayer::Instance->hitPoints >= 1.0f &&
-      FPSPlayer::Instance->HealthKitCount() > 0 && now >= nextKit_) {
+  if (me && me->hitPoints < kLowHealth && me->hitPoints >= 1.0f && me->HealthKitCount() > 0 && now >= nextKit_) {
     nextKit_ = now + 3.0;
     fingers_.Hold("Health Injection");
-    Event("health-kit", {{"health", FPSPlayer::Instance->hitPoints}});
+    Event("health-kit", {{"health", me->hitPoints}});
     return;
   }
   fingers_.Release("Health Injection");
+  fingers_.Release("Throw Grenade");
 
   // Reload an empty magazine.
   fw::WeaponInventory* inventory = fw::GameObject::FindObjectOfType<fw::WeaponInventory>(false);
@@ -461,6 +506,8 @@ void AutoplayBot::Fight() {
   if (!enemy) {
     fingers_.Release("Fire");
     fingers_.Release("Forward");
+    fingers_.Release("Left");
+    fingers_.Release("Right");
     fingers_.SetAxis("Mouse X", 0.0f);
     fingers_.SetAxis("Mouse Y", 0.0f);
     return;
@@ -478,19 +525,18 @@ void AutoplayBot::Fight() {
                                             fw::LayerMask::Of(0));
   const bool inSight = !blocked && distance < 35.0f;
 
+  // Hurt with no kit left: a health pickup on the grid comes first.
+  fw::GameObject* healing = nullptr;
+  if (me && me->hitPoints < kSeekHealth && me->HealthKitCount() <= 0) healing = NearestHealthPickup(at);
+
   glm::vec3 goal = chest;
-  if (!inSight || distance > 14.0f) {
+  if (healing) {
+    WalkTo(at, healing->transform()->position(), now);
+    if (!path_.empty()) goal = path_.front() + glm::vec3(0.0f, eye.y - at.y, 0.0f);
+  } else if (!inSight || distance > 14.0f) {
     // Walk the grid toward it; aim along the path while it is out of sight.
-    auto& grid = fw::Engine::Current().Service<fw::NavService>().grid();
-    if (now >= nextPath_ || path_.empty()) {
-      nextPath_ = now + 0.5;
-      path_.clear();
-      grid.FindPath(at, enemyAt, path_);
-    }
-    while (path_.size() > 1 && glm::distance(glm::vec3(at.x, 0, at.z), glm::vec3(path_.front().x, 0, path_.front().z)) < 1.0f)
-      path_.erase(path_.begin());
+    WalkTo(at, enemyAt, now);
     if (!inSight && !path_.empty()) goal = path_.front() + glm::vec3(0.0f, eye.y - at.y, 0.0f);
-    fingers_.Hold("Forward");
   } else {
     fingers_.Release("Forward");
   }
@@ -498,6 +544,15 @@ void AutoplayBot::Fight() {
   Aim(goal, &yawError, &pitchError);
   const bool onTarget = inSight && std::abs(yawError) < 4.0f && std::abs(pitchError) < 6.0f;
   Hold("Fire", onTarget && !(weapon && weapon->reloading));
+
+  // A grenade at a group in sight, not too close to land at the bot's own feet.
+  if (me && me->grenadesKit > 0 && onTarget && distance > 7.0f && distance < 20.0f && now >= nextGrenade_ &&
+      EnemiesNear(enemyAt, 5.0f) >= 2) {
+    nextGrenade_ = now + 4.0;
+    fingers_.Release("Fire");
+    fingers_.Hold("Throw Grenade");
+    Event("grenade", {{"distance", distance}});
+  }
 
   // Stuck against something while walking: step aside and jump for a moment.
   if (glm::distance(at, lastPosition_) > 0.5f || !fingers_.IsHeld("Forward")) {
@@ -509,6 +564,13 @@ void AutoplayBot::Fight() {
     path_.clear();
   }
   const bool unstick = now < unstickUntil_;
-  Hold("Right", unstick);
+  // In a fight, strafe from side to side so the soldiers' aim has to follow.
+  const bool strafing = inSight && !healing && !fingers_.IsHeld("Forward");
+  if (now >= strafeFlip_) {
+    strafeFlip_ = now + 0.9;
+    strafeRight_ = !strafeRight_;
+  }
+  Hold("Right", unstick || (strafing && strafeRight_));
+  Hold("Left", !unstick && strafing && !strafeRight_);
   Hold("Jump", unstick);
 }

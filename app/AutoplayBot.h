@@ -3,7 +3,9 @@
 // daily reward, reads the coins, buys and equips the cheapest weapon it can afford,
 // upgrades a talent when the coins cover it, opens the map, starts the current level,
 // takes a gift weapon when the gift panel opens, walks the navigation grid toward the
-// nearest enemy, turns the view onto it, fires, reloads, injects a health kit when low,
+// nearest enemy, turns the on-screen target assist on, aims at the chest, strafes while
+// it fires, throws a grenade at a group, reloads, injects a health kit when low (and,
+// with none left, walks to a health pickup on the grid),
 // and on the result screen presses its first button ("Next" after a win, "Retry"
 // after a loss). Once the given number of missions has ended it quits the engine.
 //
@@ -36,7 +38,9 @@ class AutoplayBot {
   // Game seconds without a new event after which the bot gives up.
   static constexpr double kStuckSeconds = 900.0;
   // Health below which a kit is injected.
-  static constexpr float kLowHealth = 45.0f;
+  static constexpr float kLowHealth = 60.0f;
+  // Health below which, with no kit to inject, the bot walks to a health pickup.
+  static constexpr float kSeekHealth = 50.0f;
 
   AutoplayBot(int missions, AutoplayTranscript& transcript);
 
@@ -56,6 +60,9 @@ class AutoplayBot {
   void Fight();
   void Aim(const glm::vec3& point, float* yawError, float* pitchError);
   fw::NPCBrain* NearestEnemy(const glm::vec3& from) const;
+  int EnemiesNear(const glm::vec3& point, float radius) const;
+  fw::GameObject* NearestHealthPickup(const glm::vec3& from) const;
+  void WalkTo(const glm::vec3& at, const glm::vec3& goal, double now);
   void Hold(const std::string& name, bool held);
   void LetGo();
 
@@ -72,11 +79,12 @@ class AutoplayBot {
   bool rewardTried_ = false, shopDone_ = false, talentDone_ = false, levelClicked_ = false;
   // Mission.
   fw::Ref<TargetHandler> mission_;  // the tracker of the mission being played
-  bool resultSeen_ = false, resultClicked_ = false;
+  bool resultSeen_ = false, resultClicked_ = false, assistTried_ = false;
   int coinsAtStart_ = 0, kills_ = 0;
   size_t giftTries_ = 0;  // buttons of the open gift panel pressed so far
   std::string gstateAtStart_;
   std::vector<glm::vec3> path_;
-  double nextPath_ = 0.0, nextReload_ = 0.0, nextKit_ = 0.0, stuckSince_ = 0.0, unstickUntil_ = 0.0;
+  double nextPath_ = 0.0, nextReload_ = 0.0, nextKit_ = 0.0, nextGrenade_ = 0.0, strafeFlip_ = 0.0, stuckSince_ = 0.0, unstickUntil_ = 0.0;
   glm::vec3 lastPosition_{0.0f};
+  bool strafeRight_ = false;
 };

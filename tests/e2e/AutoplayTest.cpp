@@ -1,6 +1,6 @@
 // The autoplay bot run as the real program, headless with a fixed seed: from the
-// splash through the menus into level 1-1, which it must win, and the transcript it
-// writes says so.
+// splash through the menus into level 1-1, which it must win, and on through 1-2 and
+// 1-3; the transcript it writes says so.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +104,25 @@ TEST_F(AutoplayProgram, WinsTheFirstMissionPaidOnceAndSavesTheCampaign) {
   EXPECT_EQ(r.Named("done")[0]["missions"], 1);
   // One printed line per event.
   EXPECT_NE(r.output.find("autoplay: result"), std::string::npos);
+}
+
+TEST_F(AutoplayProgram, WinsTheFirstThreeLevelsInARow) {
+  const BotRun r = Autoplay("--missions 3 --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  const auto levels = r.Named("level");
+  const auto results = r.Named("result");
+  const auto saved = r.Named("saved");
+  ASSERT_EQ(levels.size(), 3u);
+  ASSERT_EQ(results.size(), 3u);
+  ASSERT_EQ(saved.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(levels[i]["level"], "1-" + std::to_string(i + 1));
+    EXPECT_TRUE(results[i]["won"].get<bool>()) << results[i].dump();
+    EXPECT_EQ(results[i]["paid"], results[i]["shown"]) << results[i].dump();
+    // Each win is one more completed level in the saved campaign.
+    EXPECT_TRUE(saved[i]["parses"].get<bool>());
+    EXPECT_EQ(saved[i]["completed"].get<int>(), static_cast<int>(i + 1));
+  }
 }
 
 }  // namespace
