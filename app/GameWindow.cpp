@@ -1,10 +1,14 @@
 #include "app/GameWindow.h"
 
+#include "app/FrameStats.h"
+
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
@@ -68,6 +72,16 @@ int GameWindow::Run(fw::Engine& engine, const Options& o, const std::function<vo
   Clock::time_point last = Clock::now();
   float frameSeconds = 1.0f / 60.0f;  // the first frame's
   const bool offscreen = window_->VideoDriver() == "offscreen";
+  // --frame-stats: the whole run, and each scene's frames on their own (a mission's
+  // frames apart from the menus'), logged when the scene changes and at the end.
+  FrameStats stats, sceneStats;
+  const fw::Scene* statsScene = engine.activeScene();
+  std::string statsSceneName = statsScene ? statsScene->name() : std::string();
+  auto logScene = [&] {
+    if (sceneStats.count() > 0)
+      fw::Log::Info("Frame stats, scene \"" + statsSceneName + "\": " + sceneStats.Summary());
+    sceneStats.Clear();
+  };
   for (;;) {
     if (engine.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
@@ -116,6 +130,16 @@ int GameWindow::Run(fw::Engine& engine, const Options& o, const std::function<vo
     if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
     const Clock::time_point now = Clock::now();
     frameSeconds = std::chrono::duration<float>(now - last).count();
+    if (o.frameStats) {
+      if (engine.activeScene() != statsScene) {
+        logScene();
+        statsScene = engine.activeScene();
+        statsSceneName = statsScene ? statsScene->name() : std::string();
+      }
+      const double took = std::chrono::duration<double>(now - last).count();
+      stats.Add(took);
+      sceneStats.Add(took);
+    }
     last = now;
   }
   if (shotPending) {
@@ -125,5 +149,9 @@ int GameWindow::Run(fw::Engine& engine, const Options& o, const std::function<vo
   }
   fw::Log::Info("Windowed run ended after " + std::to_string(frame) + " frames, " + std::to_string(fw::Time::time()) +
                 " s of game time");
+  if (o.frameStats) {
+    logScene();
+    fw::Log::Info("Frame stats: " + stats.Summary());
+  }
   return status;
 }

@@ -50,6 +50,8 @@ const char* Options::Usage() {
          "                        shops, plays each level) and prints one line per event\n"
          "  --missions N          missions the bot plays before the program ends (default 1)\n"
          "  --transcript FILE     write the bot's events to FILE as JSON lines\n"
+         "  --frame-stats         at the end, log the frame count, median and 1 % low frame rate and\n"
+         "                        the longest frame (wall-clock lengths)\n"
          "  --help                this text\n"
          "  --version             the program's version\n";
 }
@@ -80,6 +82,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.vsync = false;
     } else if (a == "--quit-after") {
       o.quitAfterScreenshot = true;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--missions") {

@@ -35,6 +35,7 @@ struct Options {
   // names and UI clicks (AutoplayBot); --missions N (1 by default) missions, then the
   // program ends; --transcript FILE: its events as JSON lines.
   bool autoplay = false;
+  bool frameStats = false;  // --frame-stats: frame-length summary (FrameStats) at the end
   int missions = 1;
   std::string transcript;
   bool help = false, version = false;

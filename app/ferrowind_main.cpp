@@ -18,6 +18,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayTranscript.h"
+#include "app/FrameStats.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/core/Assets.h"
@@ -75,6 +76,7 @@ int RunHeadless(fw::Engine& engine, const Options& o, AutoplayBot* bot) {
   using Clock = std::chrono::steady_clock;
   Clock::duration longest{};
   long frame = 0;
+  FrameStats stats;
   for (;;) {
     if (gStopSignal) {
       fw::Log::Info(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -89,7 +91,9 @@ int RunHeadless(fw::Engine& engine, const Options& o, AutoplayBot* bot) {
     }
     const Clock::time_point start = Clock::now();
     engine.Step(o.frameSeconds);
-    longest = std::max(longest, Clock::now() - start);
+    const Clock::duration took = Clock::now() - start;
+    longest = std::max(longest, took);
+    if (o.frameStats) stats.Add(std::chrono::duration<double>(took).count());
     ++frame;
     // Without a limit a headless run would never end: stop after 10 minutes of play
     // (the bot ends its own run).
@@ -98,6 +102,7 @@ int RunHeadless(fw::Engine& engine, const Options& o, AutoplayBot* bot) {
   fw::Log::Info("Headless run ended after " + std::to_string(frame) + " frames, " +
                 std::to_string(fw::Time::time()) + " s of game time; longest frame " +
                 std::to_string(std::chrono::duration<double, std::milli>(longest).count()) + " ms");
+  if (o.frameStats) fw::Log::Info("Frame stats: " + stats.Summary());
   return 0;
 }
 
