@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenGpu.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -51,27 +52,8 @@
 
 namespace {
 
-struct Gpu {
-  std::unique_ptr<fw::Window> window;
-  std::unique_ptr<fw::GlesRenderDevice> device;
-  std::string error;
-};
-
-Gpu& SharedGpu() {
-  static Gpu gpu = [] {
-    Gpu g;
-    fw::Log::SetTerminal(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    fw::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.vsync = false;
-    g.window = fw::Window::Open(settings, g.error);
-    if (g.window) g.device = fw::GlesRenderDevice::Create(g.error);
-    return g;
-  }();
-  return gpu;
-}
+using Gpu = fw::bench::OffscreenGpu;
+Gpu& SharedGpu() { return Gpu::Shared(); }
 
 struct WalkFigures {
   std::vector<double> frames;  // every frame's length, ms

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/FrameAllocations.h"
+#include "bench/OffscreenGpu.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Assets.h"
@@ -108,27 +109,8 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
 
-struct Gpu {
-  std::unique_ptr<fw::Window> window;
-  std::unique_ptr<fw::GlesRenderDevice> device;
-  std::string error;
-};
-
-Gpu& SharedGpu() {
-  static Gpu gpu = [] {
-    Gpu g;
-    fw::Log::SetTerminal(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    fw::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.vsync = false;
-    g.window = fw::Window::Open(settings, g.error);
-    if (g.window) g.device = fw::GlesRenderDevice::Create(g.error);
-    return g;
-  }();
-  return gpu;
-}
+using Gpu = fw::bench::OffscreenGpu;
+Gpu& SharedGpu() { return Gpu::Shared(); }
 
 // One scripted minute: turn slowly, walk forward and back, fire in bursts.
 const int kScript = 0;  // the writer's owner
