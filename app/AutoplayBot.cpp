@@ -41,6 +41,7 @@
 #include "kit/MouseLookState.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
+#include "kit/npc/NPCSpawner.h"
 #include "kit/pickups/HealthPickup.h"
 #include "kit/weapons/WeaponBehavior.h"
 #include "kit/weapons/WeaponInventory.h"
@@ -144,6 +145,9 @@ void AutoplayBot::Tick() {
     resultSeen_ = resultClicked_ = assistTried_ = false;
     kills_ = 0;
     giftTries_ = 0;
+    spent_ = TimeSpent();
+    lastFight_ = -1.0;
+    diedSeen_ = false;
     coinsAtStart_ = Coins();
     gstateAtStart_ = fw::Prefs::GetString("GState");
     Event("level", {{"level", std::to_string(gm.currentEpisode.Id + 1) + "-" + std::to_string(gm.currentLevel.Id + 1)},
@@ -310,6 +314,7 @@ bool AutoplayBot::Map() {
 // Mission ---------------------------------------------------------------------------------
 
 void AutoplayBot::Mission() {
+  WatchDeath();
   if (PlayerWonHandler::Instance && Shown(PlayerWonHandler::Instance->PlayerWonWidgit.Get())) {
     LetGo();
     Result();
@@ -356,7 +361,23 @@ void AutoplayBot::Result() {
                      TargetHandler::Instance->targetAchived >= TargetHandler::Instance->target &&
                      TargetHandler::Instance->target > 0 && LabelOf(result.NextButtonText) != "Retry";
     ++missionsPlayed_;
+    // How it ended: the target reached, killed, or the clock ran out.
+    const char* end = won ? "target" : diedSeen_ ? "died" : "time";
+    int spawned = 0;
+    for (const fw::NPCSpawner* spawner : fw::GameObject::FindObjectsOfType<fw::NPCSpawner>(false))
+      spawned += spawner->spawnedNPCs();
     Event("result", {{"won", won},
+                     {"end", end},
+                     {"target", TargetHandler::Instance ? TargetHandler::Instance->target : 0},
+                     {"spawned", spawned},
+                     {"alive", EnemiesNear(glm::vec3(0.0f), std::numeric_limits<float>::infinity())},
+                     {"seconds", {{"fight", std::round(spent_.fight)},
+                                  {"approach", std::round(spent_.approach)},
+                                  {"heal", std::round(spent_.heal)},
+                                  {"idle", std::round(spent_.idle)},
+                                  {"unstick", std::round(spent_.unstick)}}},
+                     {"stuckWalks", spent_.stuckWalks},
+                     {"lowestHealth", spent_.lowestHealth > 1e8f ? 0.0f : spent_.lowestHealth},
                      {"title", LabelOf(result.PopupTitle)},
                      {"kills", TargetHandler::Instance ? TargetHandler::Instance->targetAchived : 0},
                      {"headshots", TargetHandler::Instance ? TargetHandler::Instance->headshots : 0},
@@ -472,6 +493,7 @@ void AutoplayBot::Fight() {
   const double now = fw::Time::timeAsDouble();
   const glm::vec3 at = player->transform()->position();
   FPSPlayer* me = FPSPlayer::Instance.Get();
+  if (me) spent_.lowestHealth = std::min(spent_.lowestHealth, me->hitPoints);
 
   // The target assist, through its HUD button, once per mission.
   if (me && !me->turnTargetAssist && !assistTried_) {
@@ -485,6 +507,7 @@ void AutoplayBot::Fight() {
     nextKit_ = now + 3.0;
     fingers_.Hold("Health Injection");
     Event("health-kit", {{"health", me->hitPoints}});
+    Spend(&spent_.fight, now);
     return;
   }
   fingers_.Release("Health Injection");
@@ -498,6 +521,7 @@ void AutoplayBot::Fight() {
     nextReload_ = now + 1.0;
     fingers_.Release("Fire");
     fingers_.Hold("Reload");
+    Spend(&spent_.fight, now);
     return;
   }
   fingers_.Release("Reload");
@@ -510,6 +534,7 @@ void AutoplayBot::Fight() {
     fingers_.Release("Right");
     fingers_.SetAxis("Mouse X", 0.0f);
     fingers_.SetAxis("Mouse Y", 0.0f);
+    Spend(&spent_.idle, now);
     return;
   }
   const glm::vec3 enemyAt = enemy->transform()->position();
@@ -561,6 +586,12 @@ void AutoplayBot::Fight() {
   } else if (now - stuckSince_ > 1.5) {
     unstickUntil_ = now + 0.6;
     stuckSince_ = now;
+    ++spent_.stuckWalks;
+    const glm::vec3 toward = healing ? healing->transform()->position() : enemyAt;
+    transcript_.Write("stuck-walk", {{"at", {std::round(at.x), std::round(at.z)}},
+                                     {"goal", {std::round(toward.x), std::round(toward.z)}},
+                                     {"distance", std::round(glm::distance(at, toward))},
+                                     {"waypoints", path_.size()}});
     path_.clear();
   }
   const bool unstick = now < unstickUntil_;
@@ -573,4 +604,44 @@ void AutoplayBot::Fight() {
   Hold("Right", unstick || (strafing && strafeRight_));
   Hold("Left", !unstick && strafing && !strafeRight_);
   Hold("Jump", unstick);
+  if (now >= nextStatus_) {
+    // A look at the fight every 20 s, for reading a lost mission afterwards.
+    nextStatus_ = now + 20.0;
+    transcript_.Write("status", {{"health", me ? me->hitPoints : 0.0f},
+                                 {"kills", kills_},
+                                 {"weapon", weapon ? weapon->weaponNumber : -1},
+                                 {"magazine", weapon ? weapon->bulletsLeft : 0},
+                                 {"ammo", weapon ? weapon->ammo : 0},
+                                 {"shots", weapon ? weapon->shotsFired : 0},
+                                 {"alive", EnemiesNear(at, std::numeric_limits<float>::infinity())},
+                                 {"nearest", std::round(distance)},
+                                 {"inSight", inSight},
+                                 {"onTarget", onTarget},
+                                 {"at", {std::round(at.x), std::round(at.z)}},
+                                 {"enemyAt", {std::round(enemyAt.x), std::round(enemyAt.z)}}});
+  }
+  Spend(unstick ? &spent_.unstick
+                : healing ? &spent_.heal
+                          : fingers_.IsHeld("Forward") ? &spent_.approach : &spent_.fight,
+        now);
+}
+
+void AutoplayBot::Spend(double* bucket, double now) {
+  // Gaps (menus, the briefing, a click's own frames) are not counted.
+  if (lastFight_ >= 0.0 && now - lastFight_ < 0.5) *bucket += now - lastFight_;
+  lastFight_ = now;
+}
+
+// The moment the player's health drops below 1: what it faced.
+void AutoplayBot::WatchDeath() {
+  FPSPlayer* me = FPSPlayer::Instance.Get();
+  if (diedSeen_ || !me || me->hitPoints >= 1.0f) return;
+  diedSeen_ = true;
+  const glm::vec3 at = me->transform()->position();
+  fw::NPCBrain* nearest = NearestEnemy(at);
+  Event("died", {{"health", me->hitPoints},
+                             {"alive", EnemiesNear(at, std::numeric_limits<float>::infinity())},
+                             {"within20m", EnemiesNear(at, 20.0f)},
+                             {"nearest", nearest ? std::round(glm::distance(at, nearest->transform()->position())) : -1.0f},
+                             {"kills", kills_}});
 }

@@ -87,4 +87,19 @@ class AutoplayBot {
   double nextPath_ = 0.0, nextReload_ = 0.0, nextKit_ = 0.0, nextGrenade_ = 0.0, strafeFlip_ = 0.0, stuckSince_ = 0.0, unstickUntil_ = 0.0;
   glm::vec3 lastPosition_{0.0f};
   bool strafeRight_ = false;
+
+  // Where the mission's time went, for the result event: game seconds spent fighting
+  // (an enemy in sight and in range), walking to an enemy, walking to a health pickup,
+  // with no live enemy, and stepping aside when stuck; how often it was stuck.
+  struct TimeSpent {
+    double fight = 0, approach = 0, heal = 0, idle = 0, unstick = 0;
+    int stuckWalks = 0;
+    float lowestHealth = 1e9f;
+  };
+  TimeSpent spent_;
+  double lastFight_ = -1.0;
+  double nextStatus_ = 0.0;  // game time of the last Fight(), -1 before the first
+  bool diedSeen_ = false;
+  void Spend(double* bucket, double now);
+  void WatchDeath();
 };
