@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -26,7 +27,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/UIManager.h"
+#include "game/mission/CustomCharacterController.h"
 #include "game/mission/LevelTargetHandler.h"
+#include "game/mission/WeaponBoxGift.h"
 #include "game/mission/PlayerWonHandler.h"
 #include "game/mission/TargetHandler.h"
 #include "game/player/FPSPlayer.h"
@@ -38,12 +41,16 @@
 #include "game/ui/ShopWidget.h"
 #include "game/ui/TalentDetialBox.h"
 #include "game/ui/TalentsWidget.h"
+#include "game/ui/WeaponComponent.h"
 #include "kit/MouseLookState.h"
+#include "kit/npc/BodyPartHitZone.h"
 #include "kit/npc/NPCBrain.h"
 #include "kit/npc/NPCRegistry.h"
 #include "kit/npc/NPCSpawner.h"
 #include "kit/pickups/HealthPickup.h"
+#include "kit/pickups/WeaponPickup.h"
 #include "kit/weapons/WeaponBehavior.h"
+#include "kit/weapons/WeaponData.h"
 #include "kit/weapons/WeaponInventory.h"
 #include "packages/daily_rewards/RewardCalendarScreen.h"
 
@@ -84,6 +91,25 @@ int NumberIn(const std::string& s) {
   return std::atoi(s.c_str() + at);
 }
 
+// The player's weapons by kit number, best first for a steady aim: the marksman rifle
+// (one hit on the body kills, almost no spread through the scope), then the rifles,
+// the submachine gun and the pistols.
+constexpr int kWeaponPreference[] = {6, 4, 1, 3, 10, 5, 2};
+// The shop's weapons in the order the bot buys them: a second rifle first (more rounds
+// to carry), then the marksman rifle, then the rest.
+constexpr const char* kBuyOrder[] = {"M4", "SVD", "MP5", "Deagle", "M9"};
+
+int PreferenceOf(int weaponNumber) {
+  int rank = 0;
+  for (int n : kWeaponPreference) {
+    if (n == weaponNumber) return rank;
+    ++rank;
+  }
+  return rank;
+}
+
+int RoundsOf(const fw::WeaponBehavior* w) { return w ? w->bulletsLeft + w->ammo : 0; }
+
 float WrapDegrees(float a) {
   while (a > 180.0f) a -= 360.0f;
   while (a < -180.0f) a += 360.0f;
@@ -102,9 +128,11 @@ void AutoplayBot::Event(const std::string& event, nlohmann::json fields) {
 
 bool AutoplayBot::Click(fw::GameObject* element, const std::string& what) {
   if (!element) return false;
+  // At the element itself, not by its path: the map's level buttons and the shop's
+  // cells are copies of one template with the same path, and a path finds the first.
   const std::string path = element->Path();
   std::string covering;
-  const fw::ControlDriver::ClickResult r = fw::ControlDriver::Click(path, &covering);
+  const fw::ControlDriver::ClickResult r = fw::ControlDriver::Click(element, &covering);
   if (r == fw::ControlDriver::ClickResult::Clicked) return true;
   // Said once per element and outcome: the bot tries again on later ticks.
   const std::string why = path + (r == fw::ControlDriver::ClickResult::Missing ? " missing" : " under " + covering);
@@ -256,21 +284,41 @@ void AutoplayBot::Menu() {
 // there is nothing more to do here.
 bool AutoplayBot::Shop() {
   ShopWidget& shop = *ShopWidget::Instance;
+  auto cellOf = [&](const std::shared_ptr<Weapon>& w) -> fw::GameObject* {
+    for (const auto& cell : shop.cells())
+      if (cell && cell->weapon && w && cell->weapon->Id == w->Id) return ObjectOf(cell->gunButton);
+    return nullptr;
+  };
+  // The next weapon of the buying order, when the coins cover it (else save up).
+  std::shared_ptr<Weapon> next;
+  for (const char* id : kBuyOrder) {
+    for (const auto& w : shop.weapons)
+      if (w && w->Id == id && !w->IsOwned()) next = w;
+    if (next) break;
+  }
+  if (next && next->softCost <= Coins()) {
+    const int before = Coins();
+    if (Click(cellOf(next), "weapon") && Click(ObjectOf(shop.BuyButton), "buy") && next->IsOwned())
+      Event("purchase", {{"weapon", next->Id}, {"price", before - Coins()}, {"balance", Coins()}});
+  }
+  // Equip the best weapon owned: the mission starts with it.
   std::shared_ptr<Weapon> best;
   for (const auto& w : shop.weapons)
-    if (w && !w->IsOwned() && w->softCost <= Coins() && (!best || w->softCost < best->softCost)) best = w;
-  if (!best) return true;
-  for (const auto& cell : shop.cells()) {
-    if (!cell || !cell->weapon || cell->weapon->Id != best->Id) continue;
-    if (!Click(ObjectOf(cell->gunButton), "weapon")) return true;
-    const int before = Coins();
-    if (!Click(ObjectOf(shop.BuyButton), "buy")) return true;
-    if (!best->IsOwned()) return true;
-    Event("purchase", {{"weapon", best->Id}, {"price", before - Coins()}, {"balance", Coins()}});
-    if (Click(ObjectOf(shop.BuyButton), "equip") && best->IsEquipped()) Event("equip", {{"weapon", best->Id}});
-    return true;
-  }
+    if (w && w->IsOwned() && (!best || PreferenceOf(w->Gameindex) < PreferenceOf(best->Gameindex))) best = w;
+  if (best && !best->IsEquipped() && Click(cellOf(best), "weapon") && Click(ObjectOf(shop.BuyButton), "equip") &&
+      best->IsEquipped())
+    Event("equip", {{"weapon", best->Id}});
   return true;
+}
+
+// The result screen goes back to the menu instead of on when the coins now buy the next
+// weapon of the buying order; the mission HUD's weapon buttons carry the records.
+bool AutoplayBot::WorthShopping() const {
+  const auto cells = fw::GameObject::FindObjectsOfType<WeaponComponent>(true);
+  for (const char* id : kBuyOrder)
+    for (const WeaponComponent* c : cells)
+      if (c->weapon && c->weapon->Id == id && !c->weapon->IsOwned()) return c->weapon->softCost <= Coins();
+  return false;
 }
 
 // One upgrade when the coins cover its price; closes the notices it opens.
@@ -340,7 +388,16 @@ void AutoplayBot::Mission() {
     for (fw::ui::Button* b : UIManager::Instance->weaponGiftPanel->GetComponentsInChildren<fw::ui::Button>(false))
       if (Shown(b->gameObject())) buttons.push_back(b->gameObject());
     if (buttons.empty()) return;
-    fw::GameObject* choice = buttons[std::min<size_t>(giftTries_++, buttons.size() - 1)];
+    // The weapon the bot shoots best; while the panel stays open, the next button.
+    fw::GameObject* choice = nullptr;
+    if (giftTries_ == 0) {
+      int best = std::numeric_limits<int>::max();
+      for (fw::GameObject* b : buttons)
+        if (auto* gift = b->GetComponent<WeaponBoxGift>(); gift && PreferenceOf(gift->weaponIndex) < best)
+          best = PreferenceOf(gift->weaponIndex), choice = b;
+    }
+    if (!choice) choice = buttons[std::min<size_t>(giftTries_, buttons.size() - 1)];
+    ++giftTries_;
     if (Click(choice, "gift")) Event("gift", {{"choice", choice->name()}});
     return;
   }
@@ -407,8 +464,11 @@ void AutoplayBot::Result() {
     }
   }
   if (!resultClicked_) {
-    const std::string label = LabelOf(result.NextButtonText);
-    if (Click(ObjectOf(result.NextButton), label)) {
+    // On to the next level (or the retry), or first to the menu when the coins now buy
+    // the next weapon.
+    const bool shop = WorthShopping();
+    const std::string label = LabelOf(shop ? result.BackButtonText : result.NextButtonText);
+    if (Click(ObjectOf(shop ? result.BackButton : result.NextButton), label)) {
       resultClicked_ = true;
       Event("press", {{"button", label}});
     }
@@ -443,10 +503,16 @@ void AutoplayBot::Aim(const glm::vec3& point, float* yawError, float* pitchError
   if (player)
     if (auto* look = player->GetComponentInChildren<fw::MouseLookState>())
       sensitivity = std::max(0.1f, look->sensitivityAmt);
-  // A share of the error per frame: the look's own smoothing adds the rest.
-  constexpr float kGain = 0.25f, kMaxLook = 30.0f;
-  fingers_.SetAxis("Mouse X", std::clamp(yaw * kGain / sensitivity, -kMaxLook, kMaxLook));
-  fingers_.SetAxis("Mouse Y", std::clamp(pitch * kGain / sensitivity, -kMaxLook, kMaxLook));
+  // A share of the error per frame that depends on the frame's real length (a quarter at
+  // 60 frames a second), so the turn takes the same time at any frame rate; the look
+  // turns by axis × sensitivity × time scale per frame. The look's own smoothing adds
+  // the rest.
+  constexpr float kTurnRate = 17.0f, kMaxLook = 30.0f;
+  const float frame = std::clamp(fw::Time::unscaledDeltaTime(), 1e-4f, 0.25f);
+  const float share = 1.0f - std::exp(-kTurnRate * frame);
+  const float perFrame = sensitivity * std::max(fw::Time::timeScale(), 0.05f);
+  fingers_.SetAxis("Mouse X", std::clamp(yaw * share / perFrame, -kMaxLook, kMaxLook));
+  fingers_.SetAxis("Mouse Y", std::clamp(pitch * share / perFrame, -kMaxLook, kMaxLook));
   if (yawError) *yawError = yaw;
   if (pitchError) *pitchError = pitch;
 }
@@ -462,11 +528,14 @@ int AutoplayBot::EnemiesNear(const glm::vec3& point, float radius) const {
   return n;
 }
 
-fw::GameObject* AutoplayBot::NearestHealthPickup(const glm::vec3& from) const {
+template <class Pickup>
+fw::GameObject* AutoplayBot::NearestPickup(const glm::vec3& from) const {
   fw::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (fw::HealthPickup* pickup : fw::GameObject::FindObjectsOfType<fw::HealthPickup>(false)) {
-    if (!pickup || !Shown(pickup->gameObject())) continue;
+  for (Pickup* pickup : fw::GameObject::FindObjectsOfType<Pickup>(false)) {
+    if (!pickup || !Shown(pickup->gameObject()) || pickup->taken() || pickup->removing()) continue;
+    if constexpr (std::is_same_v<Pickup, fw::WeaponPickup>)
+      if (pickup->weaponTaken || pickup->weaponNumber != CustomCharacterController::kPickupWeaponNumber) continue;
     const float d = glm::distance(from, pickup->transform()->position());
     if (d < bestDistance) bestDistance = d, best = pickup->gameObject();
   }
@@ -525,6 +594,8 @@ void AutoplayBot::Fight() {
     return;
   }
   fingers_.Release("Reload");
+  PressPickups(me, weapon);
+  if (SwitchWeapon(inventory, weapon, now)) return;
 
   fw::NPCBrain* enemy = NearestEnemy(at);
   if (!enemy) {
@@ -538,7 +609,21 @@ void AutoplayBot::Fight() {
     return;
   }
   const glm::vec3 enemyAt = enemy->transform()->position();
-  const glm::vec3 chest = enemyAt + glm::vec3(0.0f, 1.2f, 0.0f);
+  // Its velocity, smoothed over tenths of a second. The shots are rays that arrive at
+  // once, so the lead only covers the look's own lag.
+  if (enemy != tracked_) {
+    tracked_ = enemy;
+    trackedAt_ = enemyAt;
+    trackedVelocity_ = glm::vec3(0.0f);
+    trackedTime_ = now;
+  } else if (now - trackedTime_ >= 0.1) {
+    const glm::vec3 v = (enemyAt - trackedAt_) / static_cast<float>(now - trackedTime_);
+    trackedVelocity_ = 0.5f * trackedVelocity_ + 0.5f * glm::vec3(v.x, 0.0f, v.z);
+    trackedAt_ = enemyAt;
+    trackedTime_ = now;
+  }
+  constexpr float kLookLag = 0.12f;
+  const glm::vec3 chest = enemyAt + glm::vec3(0.0f, kChestHeight, 0.0f) + trackedVelocity_ * kLookLag;
   fw::Camera* camera = fw::Camera::main();
   const glm::vec3 eye = camera ? camera->transform()->position() : at + glm::vec3(0, 1.6f, 0);
   const float distance = glm::distance(at, enemyAt);
@@ -552,7 +637,11 @@ void AutoplayBot::Fight() {
 
   // Hurt with no kit left: a health pickup on the grid comes first.
   fw::GameObject* healing = nullptr;
-  if (me && me->hitPoints < kSeekHealth && me->HealthKitCount() <= 0) healing = NearestHealthPickup(at);
+  if (me && me->hitPoints < kSeekHealth && me->HealthKitCount() <= 0) healing = NearestPickup<fw::HealthPickup>(at);
+  // Nearly out of rounds: a dropped or placed gun gives a magazine more.
+  if (!healing && SpareRounds(inventory, weapon) + RoundsOf(weapon) < kLowRounds &&
+      !(inSight && distance < 10.0f))
+    healing = NearestPickup<fw::WeaponPickup>(at);
 
   glm::vec3 goal = chest;
   if (healing) {
@@ -567,8 +656,18 @@ void AutoplayBot::Fight() {
   }
   float yawError = 180.0f, pitchError = 90.0f;
   Aim(goal, &yawError, &pitchError);
-  const bool onTarget = inSight && std::abs(yawError) < 4.0f && std::abs(pitchError) < 6.0f;
-  Hold("Fire", onTarget && !(weapon && weapon->reloading));
+  // On target: the crosshair within the torso (about 0.32 m wide, 0.56 m tall) at this
+  // distance, so the rounds are not spent beside it.
+  const float reach = std::max(distance, 1.0f);
+  const float yawTolerance = std::clamp(glm::degrees(std::atan(0.16f / reach)), 0.5f, 8.0f);
+  const float pitchTolerance = std::clamp(glm::degrees(std::atan(0.28f / reach)), 0.8f, 12.0f);
+  const bool onTarget = inSight && std::abs(yawError) < yawTolerance && std::abs(pitchError) < pitchTolerance;
+  const bool automatic = weapon && weapon->fireMode == fw::FireMode::Auto;
+  fireToggle_ = !fireToggle_;
+  Hold("Fire", onTarget && !(weapon && weapon->reloading) && (automatic || fireToggle_));
+  // Through the sights while an enemy is in sight (a second more after it is lost).
+  if (inSight && !healing) zoomUntil_ = now + 1.0;
+  Hold("Zoom", weapon && weapon->canZoom && !weapon->reloading && now < zoomUntil_);
 
   // A grenade at a group in sight, not too close to land at the bot's own feet.
   if (me && me->grenadesKit > 0 && onTarget && distance > 7.0f && distance < 20.0f && now >= nextGrenade_ &&
@@ -644,4 +743,52 @@ void AutoplayBot::WatchDeath() {
                              {"within20m", EnemiesNear(at, 20.0f)},
                              {"nearest", nearest ? std::round(glm::distance(at, nearest->transform()->position())) : -1.0f},
                              {"kills", kills_}});
+}
+
+// The mission's pickup buttons, shown while the player stands at a pickup: a health
+// pickup when the health has room for it, a grenade always, a gun when rounds run low
+// (it gives a magazine more and switches to that gun).
+void AutoplayBot::PressPickups(FPSPlayer* me, const fw::WeaponBehavior* weapon) {
+  CustomCharacterController* hub = CustomCharacterController::instance.Get();
+  if (!hub) return;
+  auto shown = [](const fw::Ref<fw::ui::Button>& b) { return b && Shown(b->gameObject()) && b->IsInteractable(); };
+  if (shown(hub->pickupHealthBtn) && me && me->hitPoints < me->maximumHitPoints - 50.0f) {
+    const float before = me->hitPoints;
+    if (Click(ObjectOf(hub->pickupHealthBtn), "health pickup"))
+      Event("pickup", {{"kind", "health"}, {"health", before}, {"after", me->hitPoints}});
+  } else if (shown(hub->pickupGrenadeBtn)) {
+    if (Click(ObjectOf(hub->pickupGrenadeBtn), "grenade pickup")) Event("pickup", {{"kind", "grenade"}});
+  } else if (shown(hub->pickupBtn) && !hub->isPickUpGun &&
+             (RoundsOf(weapon) < kLowRounds || (weapon && weapon->weaponNumber == CustomCharacterController::kPickupWeaponNumber))) {
+    if (Click(ObjectOf(hub->pickupBtn), "gun pickup")) Event("pickup", {{"kind", "gun"}, {"rounds", RoundsOf(weapon)}});
+  }
+}
+
+// Rounds in the other weapons the HUD's weapon buttons can switch to.
+int AutoplayBot::SpareRounds(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current) const {
+  if (!inventory) return 0;
+  int rounds = 0;
+  for (const WeaponComponent* c : fw::GameObject::FindObjectsOfType<WeaponComponent>(false))
+    if (c->weapon && c->weapon->IsOwned())
+      if (const fw::WeaponBehavior* w = inventory->At(c->weapon->Gameindex); w && w != current) rounds += RoundsOf(w);
+  return rounds;
+}
+
+// With the weapon in hand empty (magazine and reserve), the HUD's button of the best
+// owned weapon that still has rounds; true when it pressed one.
+bool AutoplayBot::SwitchWeapon(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current, double now) {
+  if (!inventory || !current || RoundsOf(current) > 0 || current->reloading || now < nextSwitch_) return false;
+  nextSwitch_ = now + 1.0;
+  const WeaponComponent* best = nullptr;
+  for (const WeaponComponent* c : fw::GameObject::FindObjectsOfType<WeaponComponent>(false)) {
+    if (!c->weapon || !c->weapon->IsOwned() || !c->weaponButton || !Shown(c->weaponButton->gameObject())) continue;
+    const fw::WeaponBehavior* w = inventory->At(c->weapon->Gameindex);
+    if (!w || w == current || RoundsOf(w) <= 0) continue;
+    if (!best || PreferenceOf(c->weapon->Gameindex) < PreferenceOf(best->weapon->Gameindex)) best = c;
+  }
+  if (!best) return false;
+  const fw::WeaponBehavior* next = inventory->At(best->weapon->Gameindex);
+  if (!Click(ObjectOf(best->weaponButton), "weapon " + best->weapon->Id)) return false;
+  Event("switch", {{"weapon", best->weapon->Id}, {"rounds", RoundsOf(next)}});
+  return true;
 }

@@ -31,7 +31,11 @@
 namespace fw {
 class GameObject;
 class NPCBrain;
+class WeaponBehavior;
+class WeaponInventory;
 }  // namespace fw
+
+class FPSPlayer;
 
 class AutoplayBot {
  public:
@@ -41,6 +45,10 @@ class AutoplayBot {
   static constexpr float kLowHealth = 60.0f;
   // Health below which, with no kit to inject, the bot walks to a health pickup.
   static constexpr float kSeekHealth = 50.0f;
+  // Rounds (magazine and reserve) below which the bot picks up guns and goes for one.
+  static constexpr int kLowRounds = 40;
+  // Height of a soldier's chest above its feet (the middle of the torso's hit zones).
+  static constexpr float kChestHeight = 1.28f;
 
   AutoplayBot(int missions, AutoplayTranscript& transcript);
 
@@ -61,7 +69,12 @@ class AutoplayBot {
   void Aim(const glm::vec3& point, float* yawError, float* pitchError);
   fw::NPCBrain* NearestEnemy(const glm::vec3& from) const;
   int EnemiesNear(const glm::vec3& point, float radius) const;
-  fw::GameObject* NearestHealthPickup(const glm::vec3& from) const;
+  template <class Pickup>
+  fw::GameObject* NearestPickup(const glm::vec3& from) const;
+  void PressPickups(FPSPlayer* me, const fw::WeaponBehavior* weapon);
+  bool SwitchWeapon(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current, double now);
+  int SpareRounds(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current) const;
+  bool WorthShopping() const;
   void WalkTo(const glm::vec3& at, const glm::vec3& goal, double now);
   void Hold(const std::string& name, bool held);
   void LetGo();
@@ -98,7 +111,13 @@ class AutoplayBot {
   };
   TimeSpent spent_;
   double lastFight_ = -1.0;
-  double nextStatus_ = 0.0;  // game time of the last Fight(), -1 before the first
+  double nextStatus_ = 0.0;
+  double nextSwitch_ = 0.0, zoomUntil_ = 0.0;
+  bool fireToggle_ = false;  // semi-automatic weapons: the trigger is let go every other tick
+  // The enemy aimed at and its velocity, for aiming ahead of it.
+  const fw::NPCBrain* tracked_ = nullptr;
+  glm::vec3 trackedAt_{0.0f}, trackedVelocity_{0.0f};
+  double trackedTime_ = 0.0;  // game time of the last Fight(), -1 before the first
   bool diedSeen_ = false;
   void Spend(double* bucket, double now);
   void WatchDeath();
