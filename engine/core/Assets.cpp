@@ -123,6 +123,14 @@ std::string Assets::PathOf(const void* asset) {
   return it == S().paths.end() ? std::string() : it->second;
 }
 
+size_t Assets::CachedCount() { return S().cache.size(); }
+
+size_t Assets::CachedUnusedCount() {
+  size_t n = 0;
+  for (const auto& [key, asset] : S().cache) n += asset.use_count() == 1;
+  return n;
+}
+
 void Assets::ClearCache() {
   S().cache.clear();
   S().paths.clear();

@@ -56,6 +56,10 @@ class Assets {
   // The path an asset was loaded from; empty for assets made in code.
   static std::string PathOf(const void* asset);
   static void ClearCache();
+  // Assets in the cache, and those of them nothing but the cache holds (for memory
+  // figures: what a release of unused assets would free).
+  static size_t CachedCount();
+  static size_t CachedUnusedCount();
 
  private:
   static void RegisterLoaderErased(std::type_index type, Loader loader);

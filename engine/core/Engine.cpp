@@ -11,6 +11,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapRelease.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
@@ -139,6 +140,10 @@ void Engine::Step(float realSeconds) {
     }
   }
   ForServices(&EngineService::EndFrame);
+  if (releaseHeapAfterFrame_ != 0 && time_.frameCount >= releaseHeapAfterFrame_) {
+    releaseHeapAfterFrame_ = 0;
+    HeapRelease::ReturnFreePages();
+  }
 }
 
 void Engine::RunFixedSteps() {
@@ -511,7 +516,13 @@ void Engine::LoadSceneFileNow(const std::string& assetPath, int buildIndex) {
   }
   creationScene_ = nullptr;
   size_t count = next->objects().size();
+  doc = Json();  // the parsed file is not needed by the switch: free it before the new scene wakes
   SwitchScene(std::move(next));
+  // The load's peak (two scenes and the file at once) is freed by now, and the new
+  // scene's first frame frees what its Start calls used to set up (the navigation
+  // bake): the free pages go back once that frame has ended, so what stays resident
+  // is what the running scene uses, whatever ran before it.
+  releaseHeapAfterFrame_ = time_.frameCount + 1;
   Log::Info("Scene " + std::to_string(buildIndex) + " \"" + name + "\" loaded (" + std::to_string(count) +
             " objects)");
 }

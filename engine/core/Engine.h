@@ -20,6 +20,8 @@
 //   9. destroys: delayed destroys that came due, then every queued destroy
 //  10. a pending scene load
 //  11. EndFrame services
+//  12. after the first frame of a newly loaded scene: the heap's free pages go back
+//      to the system (HeapRelease)
 // Per-frame component calls (Update, LateUpdate, FixedUpdate) run by the type's
 // execution order (lower first, see ComponentRegistry.h), then in the order the
 // components were enabled. Services run within each phase by their Order().
@@ -213,6 +215,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Object>> destroyQueue_;
   int pendingScene_ = -1;
+  // The frame after whose end the heap's free pages are returned (0: none pending).
+  std::uint64_t releaseHeapAfterFrame_ = 0;
   bool quit_ = false;
   int exitCode_ = 0;
   std::map<std::type_index, std::unique_ptr<EngineService>> services_;

@@ -21,6 +21,8 @@ class PrefabStore : public EngineService {
   // The template of the prefab file at `assetPath`; throws DataError when the file
   // is missing or broken.
   GameObject* Get(const std::string& assetPath);
+  // Prefab files loaded so far (templates are kept for the engine's life).
+  size_t TemplateCount() const { return loaded_.size(); }
 
  private:
   std::unique_ptr<Scene> scene_;

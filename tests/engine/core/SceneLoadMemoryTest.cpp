@@ -1,0 +1,81 @@
+// What a scene load leaves resident: the heap the old scene (and the load itself)
+// freed goes back to the system once the new scene's first frame has run, so resident
+// memory follows the running scene, not the largest one loaded before it.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HeapRelease.h"
+#include "engine/core/SceneManager.h"
+#include "tests/engine/core/SceneFiles.h"
+#include "tests/support/ResidentMemory.h"
+
+namespace fw::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr size_t kMiB = 1024 * 1024;
+
+// `bytes` of heap in small blocks, written to (so resident), then freed below a block
+// that stays: the free space sits in the middle of the heap, where free() alone never
+// gives it back.
+std::unique_ptr<char[]> LeaveFreeHeapResident(size_t bytes) {
+  constexpr size_t kBlock = 4096;  // far below the size glibc maps on its own
+  std::vector<std::unique_ptr<char[]>> blocks;
+  blocks.reserve(bytes / kBlock);
+  for (size_t n = 0; n < bytes / kBlock; ++n) {
+    blocks.emplace_back(new char[kBlock]);
+    std::memset(blocks.back().get(), 1, kBlock);
+  }
+  // The last block, above all the others, stays.
+  std::unique_ptr<char[]> pin = std::move(blocks.back());
+  blocks.clear();
+  return pin;
+}
+
+struct Case {
+  const char* what;
+  int framesAfterLoad;    // frames run after the frame that loads
+  bool returnedExpected;  // the freed heap is no longer resident
+};
+
+class SceneLoadMemoryTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SceneLoadMemoryTest, FreedHeapGoesBackAfterTheNewScenesFirstFrame) {
+  if (!ResidentMemory::kMeaningful || !HeapRelease::Supported())
+    GTEST_SKIP() << "resident memory says nothing here, or the C library keeps free pages";
+  const Case& c = GetParam();
+  Engine engine;
+  SceneFiles files;
+  files.Write("scenes/a.json", R"({"objects": [{"name": "A"}]})");
+  files.Write("scenes/b.json", R"({"objects": [{"name": "B"}]})");
+  files.Build({"scenes/a.json", "scenes/b.json"});
+  engine.LoadSceneNow(0);
+  engine.Step(kFrame);
+
+  constexpr size_t kFreed = 48 * kMiB;
+  auto pin = LeaveFreeHeapResident(kFreed);
+  const size_t before = ResidentMemory::Bytes();
+  SceneManager::LoadScene(1);
+  engine.Step(kFrame);  // the load, at the end of this frame
+  for (int i = 0; i < c.framesAfterLoad; ++i) engine.Step(kFrame);
+  const size_t after = ResidentMemory::Bytes();
+
+  const size_t returned = before > after ? before - after : 0;
+  if (c.returnedExpected) {
+    EXPECT_GE(returned, kFreed * 3 / 4) << c.what << ": " << before / kMiB << " MiB before, " << after / kMiB << " after";
+  } else {
+    EXPECT_LT(returned, kFreed / 4) << c.what << ": " << before / kMiB << " MiB before, " << after / kMiB << " after";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SceneLoadMemoryTest,
+                         ::testing::Values(Case{"the frame that loads (the new scene has not run yet)", 0, false},
+                                           Case{"after the new scene's first frame", 1, true},
+                                           Case{"a few frames later", 5, true}));
+
+}  // namespace
+}  // namespace fw::test
