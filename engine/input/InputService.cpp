@@ -160,6 +160,7 @@ void InputService::Apply(const PlatformEvent& e) {
       if (e.button >= 0 && e.button < kMouseButtons) {
         Press(mouse_[static_cast<size_t>(e.button)]);
         mousePress_[static_cast<size_t>(e.button)] = e.position;
+        mousePressLocked_[static_cast<size_t>(e.button)] = e.pointerLocked;
       }
       break;
     case PlatformEventType::MouseButtonUp:
@@ -269,6 +270,9 @@ bool InputService::GetMouseButtonDown(int button) const {
 }
 bool InputService::GetMouseButtonUp(int button) const {
   return button >= 0 && button < kMouseButtons && mouse_[static_cast<size_t>(button)].up;
+}
+bool InputService::MousePressLocked(int button) const {
+  return button >= 0 && button < kMouseButtons && mousePressLocked_[static_cast<size_t>(button)];
 }
 glm::vec2 InputService::MousePressPosition(int button) const {
   if (button < 0 || button >= kMouseButtons) return mousePosition_;

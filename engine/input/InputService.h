@@ -63,6 +63,9 @@ class InputService final : public EngineService {
   bool GetMouseButtonUp(int button) const;
   // Where that button last went down, pixels.
   glm::vec2 MousePressPosition(int button) const;
+  // Whether that button last went down while the window held the pointer locked
+  // (PlatformEvent::pointerLocked): the UI leaves such a press alone.
+  bool MousePressLocked(int button) const;
   glm::vec2 mousePosition() const { return mousePosition_; }
   // Sum of the motion deltas of this frame (also while the pointer is locked).
   glm::vec2 mouseDelta() const { return mouseDelta_; }
@@ -119,6 +122,7 @@ class InputService final : public EngineService {
   std::string text_;
   std::array<ButtonState, kMouseButtons> mouse_{};
   std::array<glm::vec2, kMouseButtons> mousePress_{};
+  std::array<bool, kMouseButtons> mousePressLocked_{};
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
   glm::vec2 wheel_{0.0f};

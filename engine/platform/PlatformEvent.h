@@ -23,7 +23,7 @@ enum class PlatformEventType : std::uint8_t {
   KeyDown,  // keycode, key, repeat, alt
   KeyUp,    // keycode, key, alt
   TextInput,  // text: UTF-8 typed by the user
-  MouseButtonDown,  // button, clicks, position, fromTouch
+  MouseButtonDown,  // button, clicks, position, fromTouch, pointerLocked
   MouseButtonUp,    // button, position, fromTouch
   MouseMotion,      // position, delta (also reported while the pointer is locked), fromTouch
   MouseWheel,       // wheel
@@ -65,6 +65,9 @@ struct PlatformEvent {
   glm::vec2 delta{0.0f};
   glm::vec2 wheel{0.0f};  // steps; +y away from the user, +x to the right
   bool fromTouch = false;  // a mouse event the system made from a touch
+  // MouseButtonDown: the window held the pointer locked (hidden, turning the view). Such
+  // a press has no place the player can see: it is a game control, never a UI click.
+  bool pointerLocked = false;
 
   // Fingers: one id per finger while it touches; normalized position 0..1 of the
   // window, origin top-left.

@@ -215,6 +215,7 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
       ev.clicks = e.button.clicks;
       ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       ev.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+      ev.pointerLocked = SDL_GetRelativeMouseMode() == SDL_TRUE;
       break;
     case SDL_MOUSEMOTION:
       ev.type = PlatformEventType::MouseMotion;

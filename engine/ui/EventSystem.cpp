@@ -38,7 +38,8 @@ GameObject* EventSystem::HitAt(glm::vec2 position) {
 
 void EventSystem::Process(const InputService& input) {
   const std::int64_t mouse = PointerEventData::kMouse;
-  if (input.GetMouseButtonDown(kMouseLeft)) Press(mouse, input.MousePressPosition(kMouseLeft));
+  if (input.GetMouseButtonDown(kMouseLeft) && !input.MousePressLocked(kMouseLeft))
+    Press(mouse, input.MousePressPosition(kMouseLeft));
   if (pointers_.count(mouse)) {
     Move(mouse, input.mousePosition());
     if (!input.GetMouseButton(kMouseLeft)) Release(mouse, input.mousePosition(), false);
@@ -73,6 +74,7 @@ void EventSystem::Press(std::int64_t id, glm::vec2 position) {
   GameObject* press = down ? down : FindHandler<IPointerClickHandler>(hit);
   GameObject* drag = FindHandler<IDragHandler>(hit);
   p.hit = hit;
+  p.onUi = hit != nullptr;
   p.press = press;
   p.drag = drag;
   p.eligibleForClick = press != nullptr;
@@ -163,6 +165,11 @@ GameObject* EventSystem::PressTarget(std::int64_t pointerId) const {
 bool EventSystem::IsDragging(std::int64_t pointerId) const {
   auto it = pointers_.find(pointerId);
   return it != pointers_.end() && it->second.dragging;
+}
+
+bool EventSystem::PressedOnUi(std::int64_t pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && it->second.onUi;
 }
 
 }  // namespace fw::ui

@@ -17,6 +17,10 @@
 //   wheel    the nearest IScrollHandler above the element under the mouse.
 // Handlers are active, enabled components; several on one object are called in
 // component order.
+//
+// The mouse's pointer is its left button. A press the window made while it held the
+// pointer locked (InputService::MousePressLocked) is no UI press: the hidden cursor
+// points at nothing the player sees, and the press stays the game's (the fire button).
 #include <cstdint>
 #include <map>
 
@@ -46,6 +50,9 @@ class EventSystem {
   // pointer is not down or pressed nothing.
   GameObject* PressTarget(std::int64_t pointerId) const;
   bool IsDragging(std::int64_t pointerId) const;
+  // The held pointer's press landed on an element that takes pointer input: the UI has
+  // it until it is lifted, even when that element goes meanwhile.
+  bool PressedOnUi(std::int64_t pointerId) const;
   // Forgets every pointer without sending events.
   void Clear() { pointers_.clear(); }
 
@@ -62,6 +69,7 @@ class EventSystem {
     Ref<GameObject> drag;   // the drag candidate
     bool dragging = false;
     bool eligibleForClick = false;
+    bool onUi = false;
     glm::vec2 lastDrag{0.0f};
   };
 

@@ -77,6 +77,11 @@ GameObject* UiService::Raycast(glm::vec2 screen) {
 
 GameObject* UiService::PointerPressTarget(std::int64_t pointerId) { return Get().events_.PressTarget(pointerId); }
 
+bool UiService::TakesMouseButton(int button) {
+  const UiService* ui = Find();
+  return ui && button == kMouseLeft && ui->events_.PressedOnUi(PointerEventData::kMouse);
+}
+
 void UiService::SetDragThreshold(float pixels) { Get().events_.dragThreshold = std::max(pixels, 0.0f); }
 
 float UiService::DragThreshold() { return Get().events_.dragThreshold; }

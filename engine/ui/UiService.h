@@ -89,6 +89,12 @@ class UiService final : public EngineService, public IUiOverlay {
   // The element a held pointer (PointerEventData::kMouse or a finger id) pressed;
   // null when none. Touch controls use it to leave fingers on the UI alone.
   static GameObject* PointerPressTarget(std::int64_t pointerId);
+  // True while mouse `button` is held and its press went to the UI (it landed on an
+  // element that takes pointer input; not while the pointer was locked). Readers of
+  // the mouse buttons as game controls leave such a press alone, so a click on a HUD
+  // button is not also a shot. The UI's pointer is the left button; false for the
+  // others and when the engine has no UI.
+  static bool TakesMouseButton(int button);
   static void SetDragThreshold(float pixels);
   static float DragThreshold();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/input/InputService.h"
+#include "engine/ui/UiService.h"
 
 namespace fw {
 namespace {
@@ -187,8 +188,12 @@ void TouchControls::Evaluate(Control& c, float dt) const {
     const InputService& d = *devices_;
     for (const std::string& k : b->keys) positive = positive || d.GetKey(k);
     for (const std::string& k : b->negativeKeys) negative = negative || d.GetKey(k);
-    for (const std::string& m : b->mouseButtons)
-      positive = positive || d.GetMouseButton(InputBindings::MouseButtonFromName(m));
+    for (const std::string& m : b->mouseButtons) {
+      const int button = InputBindings::MouseButtonFromName(m);
+      // A click on the UI is the UI's alone: a HUD button pressed with the mouse is not
+      // also a shot. A press on empty screen, or with the pointer locked, still counts.
+      positive = positive || (d.GetMouseButton(button) && !ui::UiService::TakesMouseButton(button));
+    }
     for (const std::string& p : b->padButtons) positive = positive || d.GetGamepadButton(p);
     for (const std::string& p : b->negativePadButtons) negative = negative || d.GetGamepadButton(p);
     for (const AxisInput& a : b->padAxes) take(d.GetGamepadAxis(a.axis) * a.scale);

@@ -11,6 +11,9 @@
 // events and the UI ran its pointer handlers (so a touch on an on-screen control
 // counts in the frame it arrives), the state of each name is worked out once:
 //   held      any source holds it (a tap shorter than a frame holds it for one frame)
+//             a mouse button counts only when its press did not go to the UI (it
+//             landed on empty screen, or the pointer was locked): a click on a HUD
+//             button is not also a shot (ui::UiService::TakesMouseButton)
 //   down      held now and not in the previous frame: true in the first frame only
 //   up        held in the previous frame and not now: true in one frame only
 //   raw axis  the value of the largest magnitude among its sources; a held key or

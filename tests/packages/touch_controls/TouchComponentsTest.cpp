@@ -151,5 +151,40 @@ TEST_F(TouchComponentsTest, DisablingAHeldButtonReleasesIt) {
   EXPECT_FALSE(TouchControls::GetButton("Fire")) << "the old finger does not press it again";
 }
 
+TEST_F(TouchComponentsTest, MouseClickOnTheUiIsNotAlsoAShot) {
+  // "Fire" is bound to the left mouse button; a press the UI takes is the UI's alone.
+  struct Case {
+    const char* what;
+    glm::vec2 at;
+    bool locked;     // the window held the pointer locked
+    bool fires;      // "Fire" held while the button is down
+    bool looks;      // the look area follows the mouse
+  };
+  const Case cases[] = {
+      {"the look area", Centre(look) - glm::vec2(100, 0), false, false, true},
+      {"the move stick", Centre(stick), false, false, false},
+      {"empty screen", {300, 100}, false, true, false},
+      {"the HUD's own fire button", Centre(fire), false, true, false},
+      {"the look area, pointer locked", Centre(look) - glm::vec2(100, 0), true, true, false},
+  };
+  for (const Case& c : cases) {
+    PlatformEvent down = Input::MakeMouseButton(kMouseLeft, true, c.at);
+    down.pointerLocked = c.locked;
+    Input::Feed(down);
+    Frame();
+    EXPECT_EQ(TouchControls::GetButton("Fire"), c.fires) << c.what;
+    EXPECT_EQ(TouchControls::GetButtonDown("Fire"), c.fires) << c.what;
+    EXPECT_EQ(look->tracking(), c.looks) << c.what;
+    // Held on and moved off the element: still the UI's (or still a shot).
+    Input::Feed(Input::MakeMouseMotion({300, 100}, glm::vec2(300, 100) - c.at));
+    Frame();
+    EXPECT_EQ(TouchControls::GetButton("Fire"), c.fires) << c.what;
+    Input::Feed(Input::MakeMouseButton(kMouseLeft, false, {300, 100}));
+    Frame();
+    EXPECT_FALSE(TouchControls::GetButton("Fire")) << c.what;
+    EXPECT_FALSE(look->tracking()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace fw
