@@ -75,6 +75,10 @@ void EventSystem::Press(std::int64_t id, glm::vec2 position) {
   GameObject* drag = FindHandler<IDragHandler>(hit);
   p.hit = hit;
   p.onUi = hit != nullptr;
+  if (drag)
+    for (const auto& c : drag->components())
+      if (auto* h = dynamic_cast<IDragHandler*>(c.get()); h && c->isActiveAndEnabled() && !h->UsesDragThreshold())
+        p.useDragThreshold = false;
   p.press = press;
   p.drag = drag;
   p.eligibleForClick = press != nullptr;
@@ -93,7 +97,8 @@ void EventSystem::Move(std::int64_t id, glm::vec2 position) {
   if (it == pointers_.end()) return;
   Pointer& p = it->second;
   p.data.position = position;
-  if (!p.dragging && p.drag && glm::length(position - p.data.pressPosition) >= dragThreshold) {
+  const float moved = glm::length(position - p.data.pressPosition);
+  if (!p.dragging && p.drag && moved > 0.0f && moved >= (p.useDragThreshold ? dragThreshold : 0.0f)) {
     p.dragging = true;
     p.data.dragging = true;
     p.lastDrag = p.data.pressPosition;

@@ -8,9 +8,11 @@
 //            the nearest IPointerDownHandler from it upwards gets OnPointerDown (or,
 //            without one, the nearest IPointerClickHandler becomes the pressed one);
 //            the nearest IDragHandler becomes the drag candidate.
-//   move     once the pointer is `dragThreshold` pixels from where it went down, the
-//            candidate gets OnBeginDrag, then OnDrag on every move. If it is not the
-//            pressed element, that one gets OnPointerUp at once and no click.
+//   move     once the pointer is `dragThreshold` pixels from where it went down (at
+//            its first movement when the candidate's IDragHandler does not use the
+//            threshold), the candidate gets OnBeginDrag, then OnDrag on every move.
+//            If it is not the pressed element, that one gets OnPointerUp at once and
+//            no click.
 //   release  the pressed element gets OnPointerUp; it gets OnPointerClick when the
 //            element under the pointer now leads to the same click handler; a drag
 //            gets OnEndDrag. A cancelled touch (focus lost) clicks nothing.
@@ -70,6 +72,7 @@ class EventSystem {
     bool dragging = false;
     bool eligibleForClick = false;
     bool onUi = false;
+    bool useDragThreshold = true;  // the drag candidate's choice
     glm::vec2 lastDrag{0.0f};
   };
 

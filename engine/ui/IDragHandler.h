@@ -10,6 +10,11 @@ class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& event) = 0;
+  // Whether a drag starts only once the pointer is EventSystem::dragThreshold pixels
+  // from where it went down (so a wobbly tap stays a click). A handler that must
+  // follow every pixel from the first one (a look area) answers false: its drag
+  // starts with the first movement.
+  virtual bool UsesDragThreshold() const { return true; }
 };
 
 }  // namespace fw::ui

@@ -4,7 +4,9 @@
 // movement, in layout units × `dragScale`, is added to the raw axes
 // `horizontalAxis` (+ to the right) and `verticalAxis` (+ upwards), which read as
 // that frame's movement and 0 in frames without any. Layout units keep the feel the
-// same across screen resolutions; at the reference size a unit is a pixel.
+// same across screen resolutions; at the reference size a unit is a pixel. The view
+// turns from the first pixel of movement: the area takes no drag threshold, so slow,
+// small corrections are not swallowed (other draggables, scroll views, keep theirs).
 //
 // Buttons meant to be pressed inside the area should be its siblings drawn on top,
 // not its children: a drag that starts on a child is handed to the area, which
@@ -36,6 +38,7 @@ class TouchLookArea : public ui::UiBehaviour,
   void Awake() override;
   void OnPointerDown(ui::PointerEventData& event) override;
   void OnDrag(ui::PointerEventData& event) override;
+  bool UsesDragThreshold() const override { return false; }
   void OnPointerUp(ui::PointerEventData& event) override;
   void OnDisable() override;
   void Visit(Archive& a) override;

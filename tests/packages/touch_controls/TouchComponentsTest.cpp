@@ -121,6 +121,26 @@ TEST_F(TouchComponentsTest, StickAndLookAreaTakeOneFingerEach) {
   EXPECT_NEAR(TouchControls::GetAxisRaw("Mouse Y"), 0.0f, 1e-5f);
 }
 
+TEST_F(TouchComponentsTest, LookAreaTurnsFromTheFirstPixel) {
+  // A slow correction well inside the UI's 10-pixel drag threshold: every frame's
+  // movement arrives in that frame.
+  const glm::vec2 l = Centre(look);
+  const glm::vec2 moves[] = {{1, 0}, {1, 0}, {0, -2}, {-1, 1}, {0, 0}, {3, 0}};
+  glm::vec2 at = l;
+  Finger(PlatformEventType::FingerDown, 6, at);
+  Frame();
+  for (const glm::vec2 m : moves) {
+    at += m;
+    Finger(PlatformEventType::FingerMotion, 6, at);
+    Frame();
+    EXPECT_NEAR(TouchControls::GetAxisRaw("Mouse X"), m.x * 0.1f, 1e-5f) << at.x - l.x << "," << at.y - l.y;
+    EXPECT_NEAR(TouchControls::GetAxisRaw("Mouse Y"), -m.y * 0.1f, 1e-5f) << at.x - l.x << "," << at.y - l.y;
+  }
+  Finger(PlatformEventType::FingerUp, 6, at);
+  Frame();
+  EXPECT_FALSE(look->tracking());
+}
+
 TEST_F(TouchComponentsTest, ButtonHoldsItsNameWhileTheFingerIsDown) {
   const glm::vec2 f = Centre(fire);
   Finger(PlatformEventType::FingerDown, 4, f);
