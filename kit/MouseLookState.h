@@ -8,6 +8,9 @@
 // the view by; the look absorbs and clears them), `sensitivityAmt` (the ironsights
 // write `sensitivity` × a zoom factor every frame), `playerMovedTime` (game time; the
 // look skips smoothing for 0.1 s after it), `dzAiming`, `thirdPerson`, `kickX`/`kickY`.
+// Written by the look: `viewRotation`, which the camera control puts on the look's
+// object in third person.
+#include <glm/gtc/quaternion.hpp>
 
 namespace fw {
 
@@ -23,6 +26,11 @@ struct MouseLookState {
   float playerMovedTime = -10.0f;
   bool dzAiming = false;
   bool thirdPerson = false;
+  // The world rotation the look turns its object to this frame: yaw and pitch from the
+  // look input with the recoil, without the kicks. Set every frame the look turns,
+  // also in third person, where the game's look leaves its object alone and the
+  // camera control turns it (so heading and pitch carry over when the view toggles).
+  glm::quat viewRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace fw

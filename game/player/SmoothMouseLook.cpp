@@ -154,7 +154,9 @@ void SmoothMouseLook::Update() {
   xQuaternion = AngleAxis(rotationX + recoilX, kUp);
   yQuaternion = AngleAxis(rotationY + recoilY, kLeft);
   horizontalDelta = DeltaAngle(oldRotationX, rotationX);
+  viewRotation = originalRotation * xQuaternion * yQuaternion;
 
+  // The camera control turns the head to viewRotation and orbits behind it.
   if (thirdPerson) return;
 
   if (!TargetAssist()) {
@@ -166,7 +168,7 @@ void SmoothMouseLook::Update() {
   fw::Transform* t = transform();
   // The camera control's kicks and shakes ride on top, unsmoothed by the look's state.
   const glm::quat kick = fw::Transform::FromEuler({-kickY, kickX, 0.0f});
-  const glm::quat target = originalRotation * xQuaternion * yQuaternion * kick;
+  const glm::quat target = viewRotation * kick;
   const glm::quat turned =
       fw::Time::time() - playerMovedTime > kUnsmoothedFor ? Slerp(t->rotation(), target, smoothFactor) : target;
   t->set_rotation(WithoutRoll(turned));

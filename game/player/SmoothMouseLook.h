@@ -21,11 +21,12 @@
 //   - both angles go through ClampAngle (pitch within minimumY..maximumY less the
 //     recoil); `inputY` is the pitch with recoil, `horizontalDelta` this frame's yaw
 //     change (smallest signed angle);
-//   - in third person it stops there (the kit's camera turns the view);
+//   - `viewRotation` = originalRotation × yaw × pitch; in third person it stops there
+//     and the kit's camera control turns the view to it (unsmoothed, no assist);
 //   - the target assist (below) or the plain smoothing factor
 //     smoothSpeed × smoothed frame time × 60 / time scale;
-//   - the view moves toward originalRotation × yaw × pitch (× the camera control's
-//     kick) by that factor, or at once within 0.1 s of game time after
+//   - the view moves toward viewRotation (× the camera control's kick) by that
+//     factor, or at once within 0.1 s of game time after
 //     `playerMovedTime`; roll is removed.
 //
 // Target assist: while GameConfiguration::GetTargetAssist() is 1 and the player is not

@@ -53,7 +53,10 @@ void CameraControl::Start() {
   }
   if (weaponObject) inventory_ = weaponObject->GetComponent<WeaponInventory>();
   if (!playerObject && inventory_ && inventory_->playerObject) playerObject = inventory_->playerObject;
-  for (Transform* t = transform(); t && !look_; t = t->parent()) look_ = t->gameObject()->GetComponent<MouseLookState>();
+  for (Transform* t = transform(); t && !look_; t = t->parent()) {
+    look_ = t->gameObject()->GetComponent<MouseLookState>();
+    if (look_) lookTransform_ = t;
+  }
 }
 
 void CameraControl::Update() {
@@ -106,17 +109,6 @@ void CameraControl::OnDisable() { Explosion::OnShake.Remove(this); }
 void CameraControl::LateUpdate() {
   const float dt = Time::deltaTime();
   Transform* t = transform();
-  // Third person: back off behind the head, pulled in before walls.
-  float want = thirdPerson ? zoomDistance : 0.0f;
-  if (want > 0 && t->parent()) {
-    const glm::vec3 head = t->parent()->TransformPoint(localRest_);
-    RaycastHit hit;
-    if (Physics::Raycast(head, -t->forward(), &hit, want, LayerMask::Of(0))) want = std::max(0.0f, hit.distance - 0.2f);
-  }
-  currentDistance = want;
-  t->localPosition = localRest_;
-  if (currentDistance > 0) t->set_position(t->position() - t->forward() * currentDistance);
-
   // Kicks and shakes: an offset on top of the look's rotation, decaying.
   glm::vec3 offset = kick_;
   if (shake_ > 1e-3f) offset += glm::vec3(Random::Range(-shake_, shake_), Random::Range(-shake_, shake_), 0.0f);
@@ -127,6 +119,20 @@ void CameraControl::LateUpdate() {
     look_->kickX = offset.y;
     look_->kickY = -offset.x;
   }
+
+  // Third person: the look has left its object alone; turn it as the look wants (with
+  // the kicks), then back off behind the head, pulled in before walls.
+  if (thirdPerson && look_ && lookTransform_ && Time::timeScale() > 0)
+    lookTransform_->set_rotation(look_->viewRotation * Transform::FromEuler({offset.x, offset.y, 0.0f}));
+  float want = thirdPerson ? zoomDistance : 0.0f;
+  if (want > 0 && t->parent()) {
+    const glm::vec3 head = t->parent()->TransformPoint(localRest_);
+    RaycastHit hit;
+    if (Physics::Raycast(head, -t->forward(), &hit, want, LayerMask::Of(0))) want = std::max(0.0f, hit.distance - 0.2f);
+  }
+  currentDistance = want;
+  t->localPosition = localRest_;
+  if (currentDistance > 0) t->set_position(t->position() - t->forward() * currentDistance);
 }
 
 void CameraControl::Visit(Archive& a) {

@@ -1,8 +1,10 @@
 #pragma once
 // CameraControl: on the camera. First or third person (`thirdPerson`: the camera
-// backs off behind the player's head by `zoomDistance`, pulled in where a wall is in
-// the way), the aim ray, camera kicks and shakes (through the mouse look's kickX and
-// kickY), and the way to the player.
+// turns the look's object, the player's head, to the look's `viewRotation` with the
+// kicks on top, and backs off behind it by `zoomDistance`, pulled in where a wall is
+// in the way, so it orbits the head as the player looks around; the heading and pitch
+// are the look's, so toggling back keeps them), the aim ray, camera kicks and shakes
+// (through the mouse look's kickX and kickY), and the way to the player.
 //
 // The aim ray: each frame a ray of up to `aimRange` (800) metres along the camera's
 // forward through `aimMask`. `aimOnEnemy` is set when it hits a collider tagged
@@ -71,6 +73,7 @@ class CameraControl : public Behaviour {
   float shake_ = 0.0f;
   glm::vec3 localRest_{0.0f};
   MouseLookState* look_ = nullptr;
+  Transform* lookTransform_ = nullptr;  // the object look_ is on
   KitInput* input_ = nullptr;
 };
 

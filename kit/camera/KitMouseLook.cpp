@@ -28,6 +28,7 @@ void KitMouseLook::Update() {
   }
   rotationY = std::clamp(rotationY, minimumY - recoilY, maximumY - recoilY);
   // Positive pitch looks up: a negative rotation about x.
+  viewRotation = Transform::FromEuler({-(rotationY + recoilY), rotationX + recoilX, 0.0f});
   transform()->set_rotation(Transform::FromEuler({-(rotationY + recoilY + kickY), rotationX + recoilX + kickX, 0.0f}));
 }
 

@@ -3,6 +3,10 @@
 // trigger fires the weapon in hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "engine/input/Input.h"
 #include "kit/camera/KitMouseLook.h"
 #include "kit/input/KitInputReader.h"
@@ -45,6 +49,46 @@ TEST_F(PlayerPrefabInputTest, WKeyWalksForwardAndTheMouseTurnsTheHead) {
   EXPECT_NEAR(look->rotationX, 30.0f, 1e-3f);
   Seconds(1.0f);
   EXPECT_NEAR(look->transform()->eulerAngles().y, 30.0f, 0.5f);
+}
+
+TEST_F(PlayerPrefabInputTest, ThirdPersonStillTurnsAndOrbitsAndTogglesBackAtTheSameHeading) {
+  ASSERT_TRUE(look && camera);
+  auto toggle = [this] {
+    Input::Feed(Input::MakeKey("v", true));
+    Frames(1);
+    Input::Feed(Input::MakeKey("v", false));
+    Frames(1);
+  };
+  Transform* head = look->transform();
+  Transform* cam = camera->transform();
+  toggle();
+  ASSERT_TRUE(camera->thirdPerson);
+  // 100 pixels right, then 50 down: 30 degrees of yaw and 15 of pitch down.
+  Input::Feed(Input::MakeMouseMotion({740, 360}, {100, 0}));
+  Frames(1);
+  Input::Feed(Input::MakeMouseMotion({740, 410}, {0, 50}));
+  Seconds(0.5f);
+  EXPECT_NEAR(head->eulerAngles().y, 30.0f, 0.5f) << "the look turns the player in third person";
+  EXPECT_NEAR(head->eulerAngles().x, 15.0f, 0.5f);
+  ASSERT_GT(camera->currentDistance, 0.5f);
+  const glm::vec3 behind = head->position() - head->forward() * camera->currentDistance;
+  EXPECT_NEAR(glm::distance(cam->position(), behind), 0.0f, 0.05f) << "the camera orbits behind the head";
+
+  // The player walks along the new heading.
+  const glm::vec3 start = hero->transform()->position();
+  Input::Feed(Input::MakeKey("w", true));
+  Seconds(0.5f);
+  Input::Feed(Input::MakeKey("w", false));
+  Frames(2);
+  const glm::vec3 walked = hero->transform()->position() - start;
+  EXPECT_NEAR(std::atan2(walked.x, walked.z) * 57.29578f, 30.0f, 2.0f);
+
+  toggle();
+  EXPECT_FALSE(camera->thirdPerson);
+  Seconds(0.5f);
+  EXPECT_NEAR(head->eulerAngles().y, 30.0f, 0.5f) << "first person again at the same heading";
+  EXPECT_NEAR(camera->currentDistance, 0.0f, 1e-6f);
+  EXPECT_NEAR(glm::distance(cam->position(), head->position()), 0.0f, 0.05f);
 }
 
 TEST_F(PlayerPrefabInputTest, HKeyInjectsOneHealthKitAndHidesTheCrosshairMeanwhile) {
