@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/system/Random.h"
-#include "game/core/GameManager.h"
+#include "game/mission/MissionLevel.h"
 
 FW_COMPONENT(EnemySpawnHandler);
 
@@ -33,15 +33,7 @@ fw::Component::SceneFieldProblem EnemySpawnHandler::CheckSceneFields() const {
 void EnemySpawnHandler::Awake() { Instance = this; }
 
 void EnemySpawnHandler::Start() {
-  GameManager* gm = GameManager::Instance.Get();
-  const Level* level = nullptr;
-  if (gm) {
-    const int e = gm->currentEpisode.Id;
-    const int l = gm->currentLevel.Id;
-    if (e >= 0 && static_cast<size_t>(e) < gm->episodes.size() && l >= 0 &&
-        static_cast<size_t>(l) < gm->episodes[static_cast<size_t>(e)].levels.size())
-      level = &gm->episodes[static_cast<size_t>(e)].levels[static_cast<size_t>(l)];
-  }
+  const Level* level = MissionLevel::Current().level;
   if (level) {
     split(level->levelTarget, kSharedSpawners);
   } else {

@@ -4,11 +4,11 @@
 // where each new NPC appears (fw::INPCPlacement). One per mission scene.
 //
 // Start (once, before any spawner's first frame: every Start of a frame runs before
-// its Updates): the current level by position (episodes[currentEpisode.Id].levels[
-// currentLevel.Id]); split(levelTarget, 3); `Player` moved to a random entry of
+// its Updates): the level (MissionLevel: GameManager's current level by position,
+// or, for a scene started directly without GameManager, the first campaign level of
+// this scene); split(levelTarget, 3); `Player` moved to a random entry of
 // `PlayerSpawnPoints` (position only, the rotation stays) and activated. Without a
-// GameManager or a level at those positions the shares are skipped (logged), and the
-// player is still placed.
+// level the shares are skipped (logged), and the player is still placed.
 //
 // Scene fields: NPCSpawners (three or more; the first three take the shares, every
 // one serves as a place), PlayerSpawnPoints (one or more), Player (the player's root

@@ -7,6 +7,7 @@
 #include "game/player/CharacterDamage.h"
 #include "game/player/FPSPlayer.h"
 #include "game/core/Utilities.h"
+#include "game/mission/MissionLevel.h"
 
 FW_COMPONENT(TargetHandler);
 
@@ -49,20 +50,20 @@ void TargetHandler::OnDisable() {
 }
 
 void TargetHandler::SetTartget() {
-  GameManager* gm = GameManager::Instance.Get();
-  const Level* level = nullptr;
-  if (gm) {
-    const int e = gm->currentEpisode.Id;
-    const int l = gm->currentLevel.Id;
-    if (e >= 0 && static_cast<size_t>(e) < gm->episodes.size() && l >= 0 &&
-        static_cast<size_t>(l) < gm->episodes[static_cast<size_t>(e)].levels.size())
-      level = &gm->episodes[static_cast<size_t>(e)].levels[static_cast<size_t>(l)];
-  }
+  const MissionLevel::Lookup found = MissionLevel::Current();
+  const Level* level = found.level;
   if (!level) {
-    fw::Log::Error(gm ? "TargetHandler: the current level is not in the campaign; the mission has no target or countdown"
-                      : "TargetHandler: no GameManager; the mission has no target or countdown");
+    fw::Log::Error(GameManager::Instance
+                       ? "TargetHandler: the current level is not in the campaign; the mission has no target or countdown"
+                       : "TargetHandler: no GameManager, and no campaign level plays in this scene; the mission has no "
+                         "target or countdown");
     return;
   }
+  if (found.source == MissionLevel::Source::Direct)
+    fw::Log::Info("Mission started without the campaign (no GameManager): level " + std::to_string(found.episode + 1) +
+                  "-" + std::to_string(found.index + 1) + ", the first of this scene: " +
+                  std::to_string(level->levelTarget) + " kills in " + std::to_string(level->time) +
+                  " s; nothing is recorded");
   target = level->levelTarget;
   levelTimeTarget = level->time;
   targetAchived = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // TargetHandler: the mission objective tracker of a mission scene (one per scene).
 //
-// It reads the current level's kill target and time limit from GameManager, counts
+// It reads the level's kill target and time limit (MissionLevel), counts
 // the NPC kills (CharacterDamage::OnNPCKilled, raised by the enemy damage), runs the
 // mission countdown, keeps the HUD's kill and timer labels current and ends the
 // mission by raising OnPlayerWon(kills, headshots, timeRemaining, isWon):
@@ -72,10 +72,11 @@ class TargetHandler : public fw::Behaviour {
   SceneFieldProblem CheckSceneFields() const override;
   static void RegisterMethods(fw::MethodTable& m);
 
-  // Reads the current level (by position: episodes[currentEpisode.Id].levels[
-  // currentLevel.Id]), resets the progress label and starts the countdown. Without a
-  // GameManager or with positions outside the campaign it logs an error and starts no
-  // countdown.
+  // Reads the level (MissionLevel: GameManager's current level by position; started
+  // directly without GameManager, the first campaign level of this scene, logged),
+  // resets the progress label and starts the countdown. Without a level (positions
+  // outside the campaign, or no campaign level plays here) it logs an error and
+  // starts no countdown.
   void SetTartget();
   // Listener of CharacterDamage::OnNPCKilled.
   void CharacterDamage_OnNPCKilled(bool isGoodNPC, bool isHeadshot);

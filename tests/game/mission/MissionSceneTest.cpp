@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "game/core/Utilities.h"
 #include "game/mission/EnemySpawnHandler.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -60,6 +61,42 @@ TEST_F(MissionSceneTest, TheFirstLevelRunsItsRulesInItsArena) {
   EXPECT_EQ(reports[0].kills, level.levelTarget);
   EXPECT_TRUE(gm->episodes[0].levels[0].isCompleted);
   EXPECT_EQ(gm->currentLevel.Id, 1);
+}
+
+TEST_F(MissionSceneTest, AnArenaStartedDirectlyPlaysTheFirstLevelOfItsEpisode) {
+  // What the campaign asks of each arena, from the menu scene's GameManager; then the
+  // manager goes, as when the program starts with --scene N.
+  LoadScene(1);
+  ASSERT_TRUE(GameManager::Instance);
+  const std::vector<Episode> campaign = GameManager::Instance->episodes;
+  Object::DestroyImmediate(GameManager::Instance->gameObject());
+  ASSERT_FALSE(GameManager::Instance);
+
+  for (int scene = 2; scene <= 5; ++scene) {
+    const Level* first = nullptr;
+    for (const Episode& e : campaign)
+      for (const Level& l : e.levels)
+        if (!first && l.levelSceneIndex == scene) first = &l;
+    ASSERT_NE(first, nullptr) << "scene " << scene;
+    LoadScene(scene);
+    Frames(2);
+    TargetHandler* tracker = TargetHandler::Instance.Get();
+    EnemySpawnHandler* spawning = EnemySpawnHandler::Instance.Get();
+    ASSERT_TRUE(tracker && spawning) << "scene " << scene;
+    EXPECT_EQ(tracker->target, first->levelTarget) << "scene " << scene;
+    EXPECT_EQ(tracker->levelTimeTarget, first->time) << "scene " << scene;
+    EXPECT_EQ(tracker->PlayerKillsText->text(), "0/" + std::to_string(first->levelTarget));
+    Seconds(1.5f);
+    EXPECT_EQ(tracker->TimmerText->text(), Utilities::FloatToTime(static_cast<float>(first->time) - 1.5f, "#00:00"))
+        << "the countdown runs, scene " << scene;
+    int shared = 0;
+    for (int i = 0; i < EnemySpawnHandler::kSharedSpawners; ++i)
+      shared += spawning->NPCSpawners[static_cast<size_t>(i)]->NPCCount;
+    EXPECT_EQ(shared, first->levelTarget) << "scene " << scene;
+  }
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "TargetHandler")) << "no mission without a target";
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "EnemySpawnHandler"));
+  EXPECT_EQ(log().Count("Mission started without the campaign"), 4);
 }
 
 }  // namespace
