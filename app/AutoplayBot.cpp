@@ -24,6 +24,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiService.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/UIManager.h"
@@ -118,8 +120,8 @@ float WrapDegrees(float a) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(int missions, AutoplayTranscript& transcript)
-    : missions_(missions), transcript_(transcript) {}
+AutoplayBot::AutoplayBot(int missions, bool untilCampaignWon, AutoplayTranscript& transcript)
+    : missions_(missions), untilCampaignWon_(untilCampaignWon), transcript_(transcript) {}
 
 void AutoplayBot::Event(const std::string& event, nlohmann::json fields) {
   lastEvent_ = fw::Time::timeAsDouble();
@@ -127,7 +129,7 @@ void AutoplayBot::Event(const std::string& event, nlohmann::json fields) {
 }
 
 bool AutoplayBot::Click(fw::GameObject* element, const std::string& what) {
-  if (!element) return false;
+  if (!element || !ScrollIntoView(element)) return false;
   // At the element itself, not by its path: the map's level buttons and the shop's
   // cells are copies of one template with the same path, and a path finds the first.
   const std::string path = element->Path();
@@ -346,7 +348,16 @@ bool AutoplayBot::Map() {
   const GameManager& gm = *GameManager::Instance;
   fw::GameObject* content = MapWidget::Instance->mapScrollContent.Get();
   if (!content) return true;
-  const int episode = gm.currentEpisode.Id, level = gm.currentLevel.Id;
+  // The current level, or after a restart (which makes the first level current again)
+  // the first level that is open and not yet won, as a person picks up where they were.
+  int episode = gm.currentEpisode.Id, level = gm.currentLevel.Id;
+  if (episode == 0 && level == 0)
+    for (size_t e = 0; e < gm.episodes.size() && episode == 0 && level == 0; ++e)
+      for (size_t l = 0; l < gm.episodes[e].levels.size(); ++l)
+        if (gm.episodes[e].isUnlocked && gm.episodes[e].levels[l].isUnlocked && !gm.episodes[e].levels[l].isCompleted) {
+          episode = static_cast<int>(e), level = static_cast<int>(l);
+          break;
+        }
   if (episode < 0 || episode >= content->transform()->childCount()) return true;
   auto* cell = content->transform()->GetChild(episode)->gameObject()->GetComponent<MapCellComponent>();
   if (!cell) return true;
@@ -355,8 +366,41 @@ bool AutoplayBot::Map() {
     return false;
   }
   if (level < 0 || level >= static_cast<int>(cell->MapLevels.size()) || !cell->MapLevels[level]) return true;
-  if (Click(ObjectOf(cell->MapLevels[level]->mapLevelButton), "level")) levelClicked_ = true;
+  fw::GameObject* button = ObjectOf(cell->MapLevels[level]->mapLevelButton);
+  if (Click(button, "level")) levelClicked_ = true;
   return true;
+}
+
+// True when `element` lies within the scroll view around it (or there is none), after
+// dragging that view's viewport by a finger toward it as often as needed (a few times
+// at most), as a person scrolls the map to an episode further down or the shop's list
+// to a weapon at its end.
+bool AutoplayBot::ScrollIntoView(fw::GameObject* element) {
+  if (!element) return false;
+  for (int drag = 0; drag < 8; ++drag)
+    if (InView(element)) return true;
+  return InView(element);
+}
+
+bool AutoplayBot::InView(fw::GameObject* element) {
+  fw::GameObject* view = nullptr;
+  for (fw::Transform* t = element->transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->name() == "Viewport") {
+      view = t->gameObject();
+      break;
+    }
+  if (!view) return true;
+  const glm::vec2 screen(fw::ui::UiService::ScreenSize());
+  const fw::ScreenRect e = fw::ui::UiLayout::Resolve(element, screen).rect;
+  const fw::ScreenRect v = fw::ui::UiLayout::Resolve(view, screen).rect;
+  const glm::vec2 centre(e.x + e.width * 0.5f, e.y + e.height * 0.5f);
+  const bool inside = centre.x > v.x && centre.x < v.x + v.width && centre.y > v.y && centre.y < v.y + v.height;
+  if (inside) return true;
+  const glm::vec2 to(v.x + v.width * 0.5f - centre.x, v.y + v.height * 0.5f - centre.y);
+  const glm::vec2 delta(std::clamp(to.x, -0.4f * v.width, 0.4f * v.width),
+                        std::clamp(to.y, -0.4f * v.height, 0.4f * v.height));
+  fw::ui::UiService::Drag(view, delta, 12);
+  return false;
 }
 
 // Mission ---------------------------------------------------------------------------------
@@ -447,18 +491,27 @@ void AutoplayBot::Result() {
     const std::string gstate = fw::Prefs::GetString("GState");
     if (gstate != gstateAtStart_) {
       // What was saved, read back as a player's next start would: levels completed.
+      // Levels are named by position, "1-1" for the first of the first episode.
       const auto parsed = nlohmann::json::parse(gstate, nullptr, false);
-      int completed = 0;
+      int completed = 0, total = 0;
+      nlohmann::json names = nlohmann::json::array();
       if (parsed.is_array())
-        for (const auto& episode : parsed)
-          if (episode.is_object() && episode.contains("levels") && episode["levels"].is_array())
-            for (const auto& level : episode["levels"])
-              completed += level.is_object() && level.value("isCompleted", false);
+        for (size_t e = 0; e < parsed.size(); ++e)
+          if (parsed[e].is_object() && parsed[e].contains("levels") && parsed[e]["levels"].is_array())
+            for (size_t l = 0; l < parsed[e]["levels"].size(); ++l) {
+              const auto& level = parsed[e]["levels"][l];
+              ++total;
+              if (level.is_object() && level.value("isCompleted", false)) {
+                ++completed;
+                names.push_back(std::to_string(e + 1) + "-" + std::to_string(l + 1));
+              }
+            }
       Event("saved", {{"key", "GState"}, {"bytes", gstate.size()}, {"parses", !parsed.is_discarded()},
-                      {"completed", completed}});
+                      {"completed", completed}, {"total", total}, {"levels", names}});
+      campaignWon_ = total > 0 && completed == total;
     }
-    if (missionsPlayed_ >= missions_) {
-      Event("done", {{"missions", missionsPlayed_}});
+    if (missionsPlayed_ >= missions_ || (untilCampaignWon_ && campaignWon_)) {
+      Event("done", {{"missions", missionsPlayed_}, {"campaignWon", campaignWon_}});
       fw::Engine::Current().Quit(0);
       return;
     }

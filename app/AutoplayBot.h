@@ -50,7 +50,9 @@ class AutoplayBot {
   // Height of a soldier's chest above its feet (the middle of the torso's hit zones).
   static constexpr float kChestHeight = 1.28f;
 
-  AutoplayBot(int missions, AutoplayTranscript& transcript);
+  // Ends after `missions` missions, or with `untilCampaignWon` as soon as a save marks
+  // every level completed.
+  AutoplayBot(int missions, bool untilCampaignWon, AutoplayTranscript& transcript);
 
   void Tick();
   int missionsPlayed() const { return missionsPlayed_; }
@@ -63,6 +65,8 @@ class AutoplayBot {
   bool Shop();
   bool Talents();
   bool Map();
+  bool ScrollIntoView(fw::GameObject* element);
+  bool InView(fw::GameObject* element);
   void Mission();
   void Result();
   void Fight();
@@ -80,9 +84,11 @@ class AutoplayBot {
   void LetGo();
 
   int missions_;
+  bool untilCampaignWon_;
   AutoplayTranscript& transcript_;
   fw::ControlDriver fingers_;
   int missionsPlayed_ = 0;
+  bool campaignWon_ = false;  // the last save marks every level completed
   double lastEvent_ = 0.0;
   int scene_ = -1;
   std::vector<std::string> shown_;  // screens shown at the last look

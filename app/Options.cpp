@@ -50,6 +50,7 @@ const char* Options::Usage() {
          "                        shops, plays each level) and prints one line per event\n"
          "  --missions N          missions the bot plays before the program ends (default 1)\n"
          "  --transcript FILE     write the bot's events to FILE as JSON lines\n"
+         "  --campaign            the bot also ends once every level of the campaign is won\n"
          "  --frame-stats         at the end, log the frame count, median and 1 % low frame rate and\n"
          "                        the longest frame (wall-clock lengths)\n"
          "  --help                this text\n"
@@ -86,6 +87,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
       o.frameStats = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--missions") {
       if (!(v = value(i, "--missions"))) return std::nullopt;
       if (!ParseNumber(v, o.missions) || o.missions < 1)

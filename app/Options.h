@@ -33,8 +33,10 @@ struct Options {
   std::vector<std::string> hold;
   // --autoplay: a bot plays the campaign from the splash through the touch-control
   // names and UI clicks (AutoplayBot); --missions N (1 by default) missions, then the
-  // program ends; --transcript FILE: its events as JSON lines.
+  // program ends; --transcript FILE: its events as JSON lines; --campaign: it ends as
+  // soon as every level is won (--missions is then the cap).
   bool autoplay = false;
+  bool campaign = false;
   bool frameStats = false;  // --frame-stats: frame-length summary (FrameStats) at the end
   int missions = 1;
   std::string transcript;

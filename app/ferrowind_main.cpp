@@ -135,8 +135,8 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  if ((o.missions != 1 || !o.transcript.empty()) && !o.autoplay) {
-    std::fprintf(stderr, "ferrowind: --missions and --transcript need --autoplay\n%s", Options::Usage());
+  if ((o.missions != 1 || !o.transcript.empty() || o.campaign) && !o.autoplay) {
+    std::fprintf(stderr, "ferrowind: --missions, --transcript and --campaign need --autoplay\n%s", Options::Usage());
     return 2;
   }
   std::unique_ptr<AutoplayTranscript> transcript;
@@ -221,7 +221,7 @@ int Run(int argc, char** argv) {
     }
     for (const std::string& control : o.hold) fw::TouchControls::Instance().SetButton(&o, control, true);
     std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay) bot = std::make_unique<AutoplayBot>(o.missions, *transcript);
+    if (o.autoplay) bot = std::make_unique<AutoplayBot>(o.missions, o.campaign, *transcript);
     status = window ? window->Run(engine, o, bot ? [&] { bot->Tick(); } : std::function<void()>())
                     : RunHeadless(engine, o, bot.get());
     bot.reset();  // lets go of its controls while the engine is there

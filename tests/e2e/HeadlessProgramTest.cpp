@@ -105,6 +105,7 @@ TEST_F(HeadlessProgram, CommandLineTable) {
       {"--autoplay --transcript ''", 2, "--transcript needs a file"},
       {"--headless --autoplay --transcript /nonexistent-folder/t.jsonl", 2, "/nonexistent-folder/t.jsonl cannot be written"},
       {"--headless --missions 2 --frames 1", 2, "need --autoplay"},
+      {"--headless --campaign --frames 1", 2, "need --autoplay"},
       {"--headless --frames 3 --frame-stats", 0, "Frame stats: 3 frames, median "},
       {"--headless --frames 0 --frame-stats", 0, "Frame stats: no frames"},
   };

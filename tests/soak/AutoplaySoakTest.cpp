@@ -1,86 +1,41 @@
-// The soak: the autoplay bot plays 100 missions in one headless process, and the
-// transcript is checked after each one: the coins grew by exactly what the result
-// screen showed, the lifetime kills and headshots are the sums of the missions',
-// "GState" parses and counts the levels won, nothing was logged as an error, and
-// resident memory after mission 100 is within 5 % of mission 10. Built only with
-// -DFW_SOAK=ON (label soak); make test does not run it.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
+// The soaks: the autoplay bot plays long runs in one headless process, and the
+// transcript is checked after each mission (SoakRun::CheckBooks: the coins, the
+// lifetime kills and headshots, the saved "GState" against the levels won, no error
+// logged). Built only with -DFW_SOAK=ON (label soak); make test does not run them.
+#include <map>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+
+#include "tests/soak/SoakRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
+// 100 missions, and resident memory after mission 100 within 5 % of mission 10.
 TEST(AutoplaySoak, HundredMissionsKeepTheBooksAndTheMemory) {
-  const fs::path dir = fs::temp_directory_path() / ("fw-soak-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path transcript = dir / "t.jsonl";
-  const std::string cmd = "XDG_STATE_HOME=" + (dir / "state").string() +
-                          " FERROWIND_SERVICES_URL=http://127.0.0.1:9/ " FW_BINARY_DIR
-                          "/app/ferrowind --headless --autoplay --missions 100 --seed 11 --data-dir " +
-                          (dir / "data").string() + " --transcript " + transcript.string() + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
-
-  std::vector<nlohmann::json> results;
-  std::vector<nlohmann::json> saved;
-  int balance = -1, kills = 0, headshots = 0;
-  std::set<std::string> won;
-  std::string level;
-  std::ifstream in(transcript);
-  for (std::string line; std::getline(in, line);) {
-    const auto e = nlohmann::json::parse(line, nullptr, false);
-    ASSERT_FALSE(e.is_discarded()) << line;
-    const std::string event = e.value("event", "");
-    if (event == "level") {
-      level = e["level"];
-      if (balance < 0) balance = e["coins"];
-      EXPECT_EQ(e["coins"].get<int>(), balance) << "coins changed between missions: " << line;
-    } else if (event == "result") {
-      SCOPED_TRACE(line);
-      EXPECT_EQ(e["paid"], e["shown"]);
-      balance += e["paid"].get<int>();
-      EXPECT_EQ(e["balance"].get<int>(), balance);
-      kills += e["kills"].get<int>();
-      headshots += e["headshots"].get<int>();
-      EXPECT_EQ(e["totalKills"].get<int>(), kills);
-      EXPECT_EQ(e["headshotKills"].get<int>(), headshots);
-      if (e["won"].get<bool>()) won.insert(level);
-      results.push_back(e);
-    } else if (event == "saved") {
-      SCOPED_TRACE(line);
-      EXPECT_TRUE(e["parses"].get<bool>());
-      EXPECT_EQ(e["completed"].get<int>(), static_cast<int>(won.size()));
-      saved.push_back(e);
-    }
-  }
-  ASSERT_EQ(results.size(), 100u);
-  EXPECT_FALSE(saved.empty());
-  const double at10 = results[9]["residentKiB"].get<double>(), at100 = results[99]["residentKiB"].get<double>();
+  const SoakRun run("--missions 100 --seed 11");
+  ASSERT_EQ(run.status, 0) << run.Tail();
+  run.CheckBooks();
+  ASSERT_EQ(run.results.size(), 100u);
+  EXPECT_FALSE(run.saved.empty());
+  const double at10 = run.results[9]["residentKiB"].get<double>(), at100 = run.results[99]["residentKiB"].get<double>();
   EXPECT_LE(at100, at10 * 1.05) << "resident memory grew from " << at10 << " KiB to " << at100 << " KiB";
-  // Errors a mission could log (the offline services' download failures at start are expected).
-  size_t from = output.find("Scene 2 ");
-  EXPECT_EQ(output.find("error:", from == std::string::npos ? 0 : from), std::string::npos)
-      << "an error was logged during play";
-  fs::remove_all(dir);
+}
+
+// From a fresh start until every level of the campaign is won, at most 250 missions.
+TEST(AutoplaySoak, WinsTheWholeCampaign) {
+  const SoakRun run("--campaign --missions 250 --seed 5");
+  ASSERT_EQ(run.status, 0) << run.Tail();
+  run.CheckBooks();
+  ASSERT_FALSE(run.saved.empty());
+  const nlohmann::json& last = run.saved.back();
+  EXPECT_EQ(last["completed"], last["levels"].size());
+  EXPECT_EQ(last["completed"].get<int>(), last["total"].get<int>()) << "levels left unwon: " << last.dump();
+  EXPECT_EQ(run.won.size(), static_cast<size_t>(last["total"].get<int>()));
+  // The run ended because the campaign was won, not at the cap.
+  ASSERT_FALSE(run.events.empty());
+  EXPECT_EQ(run.events.back()["event"], "done");
+  EXPECT_TRUE(run.events.back().value("campaignWon", false));
 }
 
 }  // namespace
