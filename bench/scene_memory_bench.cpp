@@ -8,6 +8,7 @@
 //                        and the second visit (/proc/self/statm)
 //                    s<N>_heap_MiB, s<N>_again_heap_MiB heap in use (glibc mallinfo2:
 //                        allocated blocks, mapped ones included)
+//                    s<N>_nav_KiB       the navigation grid's arrays (first visit)
 //                    menu_rss_MiB, menu_heap_MiB        the menu before the first arena
 //                    rss_spread_pct     (largest − smallest) / smallest resident memory
 //                                       over all eight visits: how much resident memory
@@ -34,6 +35,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PrefabStore.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavService.h"
 #include "engine/system/Random.h"
 #include "game/core/GameManager.h"
 #include "game/player/FPSPlayer.h"
@@ -98,6 +100,9 @@ void BM_ArenaTour(benchmark::State& state) {
         heap.push_back(HeapInUseMiB());
         state.counters[name + "_rss_MiB"] = resident.back();
         state.counters[name + "_heap_MiB"] = heap.back();
+        if (round == 0)
+          state.counters[name + "_nav_KiB"] =
+              static_cast<double>(engine.Service<fw::NavService>().grid().MemoryBytes()) / 1024.0;
       }
     }
     state.counters["rss_spread_pct"] = SpreadPct(resident);

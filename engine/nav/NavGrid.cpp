@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -159,9 +160,32 @@ bool LineThrough(const NavShape& s, const glm::mat3& toLocal, float x, float z, 
 
 void NavGrid::Clear() {
   width_ = depth_ = walkableCount_ = 0;
-  walkable_.clear();
-  height_.clear();
-  region_.clear();
+  rowWords_ = columnWords_ = 0;
+  // Storage goes too (a swap: clear() and assigning {} keep the capacity), so a grid
+  // baked next is sized to itself, not to the largest one before it.
+  auto release = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+  release(walkable_);
+  release(height_);
+  release(region_);
+  release(links_);
+  release(rowBits_);
+  release(columnBits_);
+  release(zeroBits_);
+  release(g_);
+  release(f_);
+  release(parent_);
+  release(heapPos_);
+  release(heap_);
+  release(raw_);
+  release(seen_);
+  release(closed_);
+}
+
+size_t NavGrid::MemoryBytes() const {
+  auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  return bytes(walkable_) + bytes(height_) + bytes(region_) + bytes(links_) + bytes(rowBits_) + bytes(columnBits_) +
+         bytes(zeroBits_) + bytes(g_) + bytes(f_) + bytes(parent_) + bytes(heapPos_) + bytes(heap_) + bytes(raw_) +
+         bytes(seen_) + bytes(closed_);
 }
 
 void NavGrid::Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings) {

@@ -45,7 +45,11 @@ class NavGrid {
   // Bakes over the floor plan of the ground shapes; replaces any earlier grid. A list
   // without ground gives an empty grid.
   void Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings = {});
+  // An empty grid; its memory is freed.
   void Clear();
+  // Heap bytes the grid holds: about 42 a cell (the cells, their steps and the path
+  // search's arrays), whatever grids were baked before.
+  size_t MemoryBytes() const;
 
   bool empty() const { return width_ == 0 || depth_ == 0; }
   const NavGridSettings& settings() const { return settings_; }

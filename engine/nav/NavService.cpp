@@ -38,8 +38,9 @@ void NavService::AppendPathSegments(std::vector<glm::vec3>& segments) const {
   }
 }
 
-void NavService::Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings) {
+void NavService::Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings, const void* owner) {
   grid_.Bake(shapes, settings);
+  owner_ = owner;
   // Paths planned on an earlier grid are planned again.
   for (NavAgent* a : agents_)
     if (a && a->hasPath()) a->pending_ = true;

@@ -25,9 +25,19 @@ class NavService : public EngineService, public DebugPathSource {
   int Order() const override { return ServiceOrder::kNavigation; }
   void Update() override;
 
-  // Replaces the grid; agents waiting for one plan on the next update.
-  void Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings = {});
-  void Clear() { grid_.Clear(); }
+  // Replaces the grid; agents waiting for one plan on the next update. `owner` (a
+  // NavSurface, or null) is who the grid belongs to, for ReleaseGridOf.
+  void Bake(const std::vector<NavShape>& shapes, const NavGridSettings& settings = {},
+            const void* owner = nullptr);
+  void Clear() {
+    grid_.Clear();
+    owner_ = nullptr;
+  }
+  // Clears the grid (and frees its memory) when `owner` baked it last: a scene's grid
+  // goes with the scene instead of staying until the next bake.
+  void ReleaseGridOf(const void* owner) {
+    if (owner && owner == owner_) Clear();
+  }
   NavGrid& grid() { return grid_; }
   const NavGrid& grid() const { return grid_; }
 
@@ -45,6 +55,7 @@ class NavService : public EngineService, public DebugPathSource {
   void JoinDebugView();
 
   NavGrid grid_;
+  const void* owner_ = nullptr;  // who baked the grid (identity only, never used)
   PhysicsDebugView* view_ = nullptr;
   bool viewIsOlder_ = false;  // torn down after this service: leave it on the way out
   std::vector<NavAgent*> agents_;  // null where one left during an update

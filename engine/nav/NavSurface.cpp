@@ -36,6 +36,10 @@ void NavSurface::Visit(Archive& a) {
 
 void NavSurface::Start() { Bake(); }
 
+void NavSurface::OnDestroy() {
+  if (NavService* nav = Engine::Current().FindService<NavService>()) nav->ReleaseGridOf(this);
+}
+
 void NavSurface::Bake() {
   const auto began = std::chrono::steady_clock::now();
   std::vector<ColliderShape> found;
@@ -68,7 +72,7 @@ void NavSurface::Bake() {
   settings.stepHeight = stepHeight;
   settings.maxSlope = maxSlope;
   NavService& nav = Engine::Current().Service<NavService>();
-  nav.Bake(shapes, settings);
+  nav.Bake(shapes, settings, this);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   const NavGrid& g = nav.grid();
   char line[160];

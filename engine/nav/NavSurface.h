@@ -8,7 +8,8 @@
 // Static colliders of the ground layers are ground (agents stand on their tops);
 // every other static collider only takes room away. Triggers, rigid bodies and
 // character capsules are not part of the grid. Bake() bakes again (after static
-// scenery moved); agents plan their paths again on the next update.
+// scenery moved); agents plan their paths again on the next update. The grid lives
+// as long as the surface: a scene without one (the menu after a mission) holds none.
 // Scene values: cellSize 0.05..10 m, agentRadius 0..10, agentHeight 0.1..20,
 // stepHeight 0..10, maxSlope 0..89 degrees; others stop the load with a DataError.
 #include "engine/core/Component.h"
@@ -27,6 +28,9 @@ class NavSurface : public Behaviour {
 
   void Visit(Archive& a) override;
   void Start() override;
+  // The grid this surface baked goes with it (its memory freed), unless another
+  // surface has baked since.
+  void OnDestroy() override;
   void Bake();
 };
 

@@ -196,5 +196,44 @@ TEST(NavGridTest, EmptyGridFindsNothing) {
   EXPECT_TRUE(path.empty());
 }
 
+// A grid's memory is its own size: baked after a larger grid it takes what a fresh
+// bake takes, a bake after a smaller one grows to fit, and a cleared grid keeps none.
+TEST(NavGridTest, MemoryFollowsTheGridNotTheGridsBakedBefore) {
+  const NavShape small = Floor();                                          // 40 × 40 cells
+  const NavShape large = NavShape::Box({0, -0.5f, 0}, {40, 0.5f, 40});  // 160 × 160 cells
+  auto freshBytes = [](const NavShape& floor) {
+    NavGrid g;
+    g.Bake({floor});
+    return g.MemoryBytes();
+  };
+  const size_t smallBytes = freshBytes(small), largeBytes = freshBytes(large);
+  ASSERT_GT(largeBytes, smallBytes * 8);  // the table below tells them apart
+  struct Case {
+    const char* what;
+    std::vector<NavShape> before;  // floors baked first, in turn
+    NavShape last;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"small after large", {large}, small, smallBytes},
+      {"small after large twice", {large, small, large}, small, smallBytes},
+      {"large after small", {small}, large, largeBytes},
+      {"small again", {small}, small, smallBytes},
+  };
+  for (const Case& c : cases) {
+    NavGrid grid;
+    for (const NavShape& floor : c.before) grid.Bake({floor});
+    grid.Bake({c.last});
+    EXPECT_EQ(grid.MemoryBytes(), c.expected) << c.what;
+    std::vector<glm::vec3> path;
+    EXPECT_TRUE(grid.FindPath({-5, 0, -5}, {5, 0, 5}, path)) << c.what;
+  }
+  NavGrid grid;
+  grid.Bake({large});
+  grid.Clear();
+  EXPECT_TRUE(grid.empty());
+  EXPECT_EQ(grid.MemoryBytes(), 0u);
+}
+
 }  // namespace
 }  // namespace fw::test

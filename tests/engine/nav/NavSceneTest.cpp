@@ -39,6 +39,32 @@ constexpr const char* kArena = R"({"objects": [
    "components": [{"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}},
                   {"type": "NavAgent", "fields": {"radius": 0.4}}]}]})";
 
+// The grid goes with the scene whose surface baked it: a scene without a surface
+// holds none, and the next arena's grid replaces the last one's.
+TEST(NavSceneTest, GridGoesWithItsSceneAndTheNextSceneBakesItsOwn) {
+  Log::SetTerminal(false);
+  Engine engine;
+  SceneFiles files;
+  files.Write("scenes/arena.json", kArena);
+  files.Write("scenes/menu.json", R"({"objects": [{"name": "Title"}]})");
+  files.Build({"scenes/arena.json", "scenes/menu.json"});
+  struct Case {
+    int scene;
+    bool grid;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{0, true}, Case{0, true}, Case{1, false}}) {
+    engine.LoadSceneNow(c.scene);
+    engine.Step(1.0f / 60.0f);
+    const NavGrid& grid = engine.Service<NavService>().grid();
+    SCOPED_TRACE("scene " + std::to_string(c.scene));
+    EXPECT_EQ(!grid.empty(), c.grid);
+    EXPECT_EQ(grid.MemoryBytes() > 0, c.grid);
+    if (c.grid) {
+      EXPECT_EQ(grid.width(), 40);
+    }
+  }
+}
+
 TEST(NavSceneTest, GridBakedAtLoadFromStaticCollidersAndWalkedOnTheCapsule) {
   Log::SetTerminal(false);
   Engine engine;
