@@ -1,12 +1,18 @@
 // The combat scene: the player with the mission HUD against a squad, headless.
+#include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/core/SettingsKeys.h"
 #include "game/core/UIManager.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/MinimapCamera.h"
+#include "game/player/MinimapSystem.h"
 #include "game/ui/PausePopupWidget.h"
 #include "kit/fades/LevelLoadFade.h"
 #include "kit/fades/PainFade.h"
@@ -155,6 +161,39 @@ TEST_F(CombatSceneGameType, TheWaveLabelsShowOnlyInTheWaveGameType) {
       EXPECT_EQ(TryFind(std::string("MissionHud/Safe/") + label) != nullptr, gameType == 2) << label;
     EXPECT_TRUE(TryFind("MissionHud/Safe/HelpLabel")) << "the help line shows in every game type";
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CombatSceneMap : public fw::test::GameFixture {};
+
+TEST_F(CombatSceneMap, TheMapTurnsWithTheViewNotTheBodysPitch) {
+  SettingsKeys::TargetAssist.Set(0);  // only the mouse turns the view
+  LoadScene(BuildIndexOf("scenes/Combat.json"));
+  Frames(2);
+  auto* map = FindType<MinimapSystem>();
+  auto* mapCamera = FindType<MinimapCamera>();
+  fw::Transform* head = Find("Player/Head")->transform();
+  ASSERT_TRUE(map && mapCamera);
+  const float startYaw = head->eulerAngles().y;
+  const glm::vec3 eye = head->position();
+  const glm::vec3 ahead = eye + head->forward() * 20.0f;
+  EXPECT_NEAR(map->ConvertPosition(ahead).x, 0.0f, 0.5f) << "straight ahead is the map's up";
+  // 300 pixels right and 100 down: 90 degrees of yaw and 30 of pitch down.
+  fw::Input::Feed(fw::Input::MakeMouseMotion({940, 460}, {300, 100}));
+  Seconds(1.0f);
+  const float yaw = head->eulerAngles().y;
+  ASSERT_NEAR(std::fabs(yaw - startYaw), 90.0f, 1.0f) << "the view turned";
+  EXPECT_NEAR(mapCamera->transform()->eulerAngles().y, yaw, 1.0f) << "the map camera turns with the view";
+  EXPECT_LT(map->ConvertPosition(ahead).x, -15.0f) << "what was ahead is on the map's left after a right turn";
+  // Looking down does not fold the map: 20 m ahead on the ground is 20 m up the map.
+  glm::vec3 level = head->forward();
+  level.y = 0.0f;
+  const glm::vec3 onGround = eye + glm::normalize(level) * 20.0f;
+  EXPECT_NEAR(map->ConvertPosition(onGround).x, 0.0f, 0.5f);
+  EXPECT_NEAR(map->ConvertPosition(onGround).y, 20.0f, 0.5f);
 }
 
 }  // namespace

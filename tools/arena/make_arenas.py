@@ -688,7 +688,7 @@ def placed_hud():
         entries.append({"type": "ButtonMessage", "path": local, "remove": True})
         entries.append({"type": "WeaponBoxGift", "path": local, "add": True,
                         "fields": {"playerWeapons": WEAPONS, "weaponIndex": number}})
-    return {"prefab": HUD_PREFAB, "components": entries}
+    return {"prefab": HUD_PREFAB, "components": entries + hud.map_overrides()}
 
 
 def pickup_hub():

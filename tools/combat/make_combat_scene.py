@@ -148,7 +148,7 @@ def scene():
     player = {"prefab": PLAYER, "name": "Player", "transform": {"position": list(PLAYER_START)},
               "components": hud.player_overrides()}
     hub = {"prefab": HUB, "components": hud.hub_overrides([GIFT_BOX])}
-    placed_hud = {"prefab": "prefabs/mission/%s.json" % hud.HUD}
+    placed_hud = {"prefab": "prefabs/mission/%s.json" % hud.HUD, "components": hud.map_overrides()}
     # The pause pop-up lives across scenes from the menu scene on; placed here too, so the
     # scene started on its own pauses with it (a copy that finds one already there
     # removes itself).

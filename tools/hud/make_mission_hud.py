@@ -416,6 +416,13 @@ def player_overrides(hud_name=HUD, player_name="Player"):
     ]
 
 
+def map_overrides(player_name="Player"):
+    """Component entries for the placed HUD: the map centres on the player's body (the
+    kit's FirstPersonBody, which turns with the view's heading and does not tip with the
+    pitch), so the map turns as the player looks around; the player's root never turns."""
+    return [{"type": "MinimapSystem", "path": "Safe/Minimap", "fields": {"m_mapFocus": player_name + "/Body"}}]
+
+
 def hub_overrides(gift_boxes=(), hud_name=HUD, weapons_path="Player/Head/Main Camera/Weapon Pivot/Weapons"):
     """The UIManager entry for a placed mission hub: the HUD's gift panel, scope and
     pickup notice, the scene's gift boxes (the objects tagged "WeaponGift" whose
