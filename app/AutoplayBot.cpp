@@ -176,6 +176,8 @@ void AutoplayBot::Tick() {
     kills_ = 0;
     giftTries_ = 0;
     spent_ = TimeSpent();
+    covering_ = false;
+    nextCover_ = nextBulletTime_ = 0.0;
     lastFight_ = -1.0;
     diedSeen_ = false;
     coinsAtStart_ = Coins();
@@ -476,7 +478,9 @@ void AutoplayBot::Result() {
                                   {"approach", std::round(spent_.approach)},
                                   {"heal", std::round(spent_.heal)},
                                   {"idle", std::round(spent_.idle)},
-                                  {"unstick", std::round(spent_.unstick)}}},
+                                  {"unstick", std::round(spent_.unstick)},
+                                  {"cover", std::round(spent_.cover)}}},
+                     {"covers", spent_.covers},
                      {"stuckWalks", spent_.stuckWalks},
                      {"lowestHealth", spent_.lowestHealth > 1e8f ? 0.0f : spent_.lowestHealth},
                      {"title", LabelOf(result.PopupTitle)},
@@ -696,8 +700,51 @@ void AutoplayBot::Fight() {
       !(inSight && distance < 10.0f))
     healing = NearestPickup<fw::WeaponPickup>(at);
 
+  // Crowded: fall back to a spot near by that fewer of them can see, and fight from
+  // there, so they come round the corner one or two at a time.
+  const int seenBy = SeenBy(eye);
+  const bool hurt = me && me->hitPoints < 80.0f;
+  if (!healing && (seenBy >= kCrowd || (hurt && seenBy >= 2))) {
+    if (now >= nextCover_) {
+      nextCover_ = now + 0.6;
+      glm::vec3 spot;
+      const bool found = FindCover(at, eye.y - at.y, seenBy, &spot);
+      if (found && (!covering_ || glm::distance(spot, cover_) > 1.5f)) {
+        transcript_.Write("cover", {{"from", {std::round(at.x), std::round(at.z)}},
+                                    {"to", {std::round(spot.x), std::round(spot.z)}},
+                                    {"seenBy", seenBy}});
+        ++spent_.covers;
+      }
+      covering_ = found;
+      if (found) cover_ = spot;
+    }
+  } else if (seenBy <= 1) {
+    covering_ = false;
+  }
+  // Bullet time while crowded (the control toggles it): the soldiers slow down, the bot
+  // does not. Let go again once at most one sees it.
+  fingers_.Release("Bullet Time");
+  if (me && me->allowBulletTime && now >= nextBulletTime_) {
+    const bool want = seenBy >= kCrowd || (hurt && seenBy >= 2) || (me->bulletTimeActive && seenBy > 1);
+    if (want != me->bulletTimeActive) {
+      nextBulletTime_ = now + 1.0;
+      fingers_.Hold("Bullet Time");
+      transcript_.Write("bullet-time", {{"on", want}, {"seenBy", seenBy}});
+    }
+  }
+
   glm::vec3 goal = chest;
-  if (healing) {
+  if (covering_ && !healing) {
+    // Walk there by the movement buttons while the view stays on the enemy.
+    path_.clear();
+    fingers_.Release("Forward");
+    fingers_.Release("Back");
+    fingers_.Release("Left");
+    fingers_.Release("Right");
+    if (glm::distance(glm::vec3(at.x, 0, at.z), glm::vec3(cover_.x, 0, cover_.z)) > 0.7f)
+      MoveToward(at, cover_, !inSight);
+    if (!inSight) goal = enemyAt + glm::vec3(0.0f, kChestHeight, 0.0f);
+  } else if (healing) {
     WalkTo(at, healing->transform()->position(), now);
     if (!path_.empty()) goal = path_.front() + glm::vec3(0.0f, eye.y - at.y, 0.0f);
   } else if (!inSight || distance > 14.0f) {
@@ -748,13 +795,16 @@ void AutoplayBot::Fight() {
   }
   const bool unstick = now < unstickUntil_;
   // In a fight, strafe from side to side so the soldiers' aim has to follow.
-  const bool strafing = inSight && !healing && !fingers_.IsHeld("Forward");
+  const bool strafing = inSight && !healing && !covering_ && !fingers_.IsHeld("Forward");
   if (now >= strafeFlip_) {
     strafeFlip_ = now + 0.9;
     strafeRight_ = !strafeRight_;
   }
-  Hold("Right", unstick || (strafing && strafeRight_));
-  Hold("Left", !unstick && strafing && !strafeRight_);
+  if (!covering_ || unstick) {
+    Hold("Right", unstick || (strafing && strafeRight_));
+    Hold("Left", !unstick && strafing && !strafeRight_);
+    fingers_.Release("Back");
+  }
   Hold("Jump", unstick);
   if (now >= nextStatus_) {
     // A look at the fight every 20 s, for reading a lost mission afterwards.
@@ -773,6 +823,7 @@ void AutoplayBot::Fight() {
                                  {"enemyAt", {std::round(enemyAt.x), std::round(enemyAt.z)}}});
   }
   Spend(unstick ? &spent_.unstick
+                : covering_ ? &spent_.cover
                 : healing ? &spent_.heal
                           : fingers_.IsHeld("Forward") ? &spent_.approach : &spent_.fight,
         now);
@@ -844,4 +895,67 @@ bool AutoplayBot::SwitchWeapon(fw::WeaponInventory* inventory, const fw::WeaponB
   if (!Click(ObjectOf(best->weaponButton), "weapon " + best->weapon->Id)) return false;
   Event("switch", {{"weapon", best->weapon->Id}, {"rounds", RoundsOf(next)}});
   return true;
+}
+
+// Hostile soldiers within 30 m with a clear line from their chest to `eye`.
+int AutoplayBot::SeenBy(const glm::vec3& eye) const {
+  fw::NPCRegistry* registry = fw::NPCRegistry::Find();
+  if (!registry) return 0;
+  int n = 0;
+  for (fw::NPCBrain* npc : registry->Npcs) {
+    if (!npc || npc->IsDead() || npc->faction == fw::NPCBrain::kPlayerFaction || !Shown(npc->gameObject())) continue;
+    const glm::vec3 chest = npc->transform()->position() + glm::vec3(0.0f, kChestHeight, 0.0f);
+    const glm::vec3 to = eye - chest;
+    const float d = glm::length(to);
+    if (d > 30.0f || d < 0.1f) continue;
+    fw::RaycastHit hit;
+    if (!fw::Physics::Raycast(chest, to / d, &hit, d - 0.3f, fw::LayerMask::Of(0))) ++n;
+  }
+  return n;
+}
+
+// A spot within 10 m, reachable in a straight walk on the grid, that fewer soldiers see
+// than the `seenNow` who see the bot where it stands; the nearest of the least seen.
+bool AutoplayBot::FindCover(const glm::vec3& at, float eyeHeight, int seenNow, glm::vec3* spot) const {
+  const auto& grid = fw::Engine::Current().Service<fw::NavService>().grid();
+  if (grid.empty()) return false;
+  constexpr int kAngles = 12;
+  constexpr float kRadii[] = {2.5f, 5.0f, 7.5f, 10.0f};
+  float best = std::numeric_limits<float>::infinity();
+  for (float r : kRadii)
+    for (int a = 0; a < kAngles; ++a) {
+      const float angle = 6.2831853f * static_cast<float>(a) / kAngles;
+      glm::vec3 p = at + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * r;
+      int x = 0, z = 0;
+      if (!grid.CellAt(p, x, z) || !grid.Walkable(x, z) || !grid.LineWalkable(at, p)) continue;
+      p.y = at.y;
+      const int seen = SeenBy(p + glm::vec3(0.0f, eyeHeight, 0.0f));
+      if (seen >= seenNow) continue;
+      const float score = static_cast<float>(seen) * 4.0f + r * 0.2f;
+      if (score < best) best = score, *spot = p;
+    }
+  return std::isfinite(best);
+}
+
+// Holds the movement buttons (relative to where the view faces) that walk toward `to`.
+// Without `allowForward` it side-steps instead of walking ahead: Forward alone sprints, and
+// a sprint lowers the weapon.
+void AutoplayBot::MoveToward(const glm::vec3& at, const glm::vec3& to, bool allowForward) {
+  fw::Camera* camera = fw::Camera::main();
+  if (!camera) return;
+  const glm::vec3 f3 = camera->transform()->forward();
+  glm::vec2 forward(f3.x, f3.z);
+  if (glm::length(forward) < 1e-3f) return;
+  forward = glm::normalize(forward);
+  const glm::vec2 right(forward.y, -forward.x);
+  glm::vec2 dir(to.x - at.x, to.z - at.z);
+  if (glm::length(dir) < 1e-3f) return;
+  dir = glm::normalize(dir);
+  const float ahead = glm::dot(dir, forward), side = glm::dot(dir, right);
+  constexpr float kPart = 0.38f;  // about 22 degrees off an axis moves on both
+  const bool wantsAhead = ahead > kPart;
+  Hold("Forward", wantsAhead && allowForward);
+  Hold("Back", ahead < -kPart);
+  Hold("Right", side > kPart || (wantsAhead && !allowForward && side >= 0.0f));
+  Hold("Left", side < -kPart || (wantsAhead && !allowForward && side < 0.0f));
 }

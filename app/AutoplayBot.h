@@ -49,6 +49,9 @@ class AutoplayBot {
   static constexpr int kLowRounds = 40;
   // Height of a soldier's chest above its feet (the middle of the torso's hit zones).
   static constexpr float kChestHeight = 1.28f;
+  // Enemies with a clear line to the bot at which it looks for a spot fewer of them see
+  // (or two, when hurt).
+  static constexpr int kCrowd = 2;
 
   // Ends after `missions` missions, or with `untilCampaignWon` as soon as a save marks
   // every level completed.
@@ -80,6 +83,9 @@ class AutoplayBot {
   int SpareRounds(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current) const;
   bool WorthShopping() const;
   void WalkTo(const glm::vec3& at, const glm::vec3& goal, double now);
+  int SeenBy(const glm::vec3& eye) const;
+  bool FindCover(const glm::vec3& at, float eyeHeight, int seenNow, glm::vec3* spot) const;
+  void MoveToward(const glm::vec3& at, const glm::vec3& to, bool allowForward);
   void Hold(const std::string& name, bool held);
   void LetGo();
 
@@ -111,14 +117,17 @@ class AutoplayBot {
   // (an enemy in sight and in range), walking to an enemy, walking to a health pickup,
   // with no live enemy, and stepping aside when stuck; how often it was stuck.
   struct TimeSpent {
-    double fight = 0, approach = 0, heal = 0, idle = 0, unstick = 0;
-    int stuckWalks = 0;
+    double fight = 0, approach = 0, heal = 0, idle = 0, unstick = 0, cover = 0;
+    int stuckWalks = 0, covers = 0;
     float lowestHealth = 1e9f;
   };
   TimeSpent spent_;
   double lastFight_ = -1.0;
   double nextStatus_ = 0.0;
-  double nextSwitch_ = 0.0, zoomUntil_ = 0.0;
+  double nextSwitch_ = 0.0, zoomUntil_ = 0.0, nextCover_ = 0.0, nextBulletTime_ = 0.0;
+  // The spot it is falling back to, while crowded.
+  bool covering_ = false;
+  glm::vec3 cover_{0.0f};
   bool fireToggle_ = false;  // semi-automatic weapons: the trigger is let go every other tick
   // The enemy aimed at and its velocity, for aiming ahead of it.
   const fw::NPCBrain* tracked_ = nullptr;
