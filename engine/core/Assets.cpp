@@ -123,6 +123,27 @@ std::string Assets::PathOf(const void* asset) {
   return it == S().paths.end() ? std::string() : it->second;
 }
 
+size_t Assets::ReleaseUnused() {
+  AssetState& s = S();
+  size_t released = 0;
+  // An asset may hold another (a picture set's pictures): dropping it can leave the
+  // other unused, so sweep until a pass drops nothing.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+      if (it->second.use_count() == 1) {
+        s.paths.erase(it->second.get());
+        it = s.cache.erase(it);
+        ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return released;
+}
+
 size_t Assets::CachedCount() { return S().cache.size(); }
 
 size_t Assets::CachedUnusedCount() {

@@ -56,8 +56,13 @@ class Assets {
   // The path an asset was loaded from; empty for assets made in code.
   static std::string PathOf(const void* asset);
   static void ClearCache();
-  // Assets in the cache, and those of them nothing but the cache holds (for memory
-  // figures: what a release of unused assets would free).
+  // Drops the cached assets that nothing but the cache holds any more (those of a
+  // scene that is gone, and those they alone held); returns how many went. The next
+  // Load of one reads its file again. The engine calls it after a new scene's first
+  // frame (see Engine.h); the cache otherwise keeps everything it loaded.
+  static size_t ReleaseUnused();
+  // Assets in the cache, and those of them nothing but the cache holds (what
+  // ReleaseUnused would drop), for memory figures.
   static size_t CachedCount();
   static size_t CachedUnusedCount();
 

@@ -31,6 +31,8 @@ class UiResources {
   // a device.
   TextureHandle Texture(const std::string& assetPath);
   TextureHandle RenderTargetTexture(RenderTargetHandle target) const;
+  // Pictures loaded on the current device.
+  size_t TextureCount() const { return textures_.size(); }
   // Pixel size of a texture; (0, 0) when unknown or without a device.
   glm::ivec2 TextureSize(TextureHandle texture) const;
 

@@ -1,12 +1,18 @@
-// What a scene load leaves resident: the heap the old scene (and the load itself)
-// freed goes back to the system once the new scene's first frame has run, so resident
-// memory follows the running scene, not the largest one loaded before it.
+// What a scene load leaves resident: once the new scene's first frame has run, the
+// cached assets only the old scene held are dropped and the heap the old scene (and
+// the load itself) freed goes back to the system, so resident memory follows the
+// running scene, not the scenes loaded before it.
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Archive.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeapRelease.h"
 #include "engine/core/SceneManager.h"
@@ -76,6 +82,64 @@ INSTANTIATE_TEST_SUITE_P(Frames, SceneLoadMemoryTest,
                          ::testing::Values(Case{"the frame that loads (the new scene has not run yet)", 0, false},
                                            Case{"after the new scene's first frame", 1, true},
                                            Case{"a few frames later", 5, true}));
+
+class NoteHolder : public Behaviour {
+ public:
+  std::shared_ptr<TextAsset> notes;
+  void Visit(Archive& a) override { a("notes", notes); }
+};
+FW_COMPONENT(NoteHolder);
+
+std::string SceneWithNotes(const char* path) {
+  std::string fields = path ? std::string(R"({"notes": ")") + path + R"("})" : "{}";
+  return R"({"objects": [{"name": "Holder", "components": [{"type": "NoteHolder", "fields": )" + fields + "}]}]}";
+}
+
+TEST(SceneLoadAssetsTest, AssetsOnlyTheOldSceneHeldAreDroppedAfterTheNewScenesFirstFrame) {
+  struct Case {
+    const char* what;
+    const char* nextNotes;  // what the next scene holds (null: nothing)
+    bool kept;              // the first scene's asset is still cached, the same object
+  };
+  const Case cases[] = {
+      {"the next scene holds nothing", nullptr, false},
+      {"the next scene holds another text", "texts/other.txt", false},
+      {"the next scene holds the same text", "texts/notes.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    SceneFiles files;
+    files.Write("texts/notes.txt", "hello");
+    files.Write("texts/other.txt", "other");
+    files.Write("texts/loose.txt", "loaded by code, held by nobody");
+    files.Write("scenes/a.json", SceneWithNotes("texts/notes.txt"));
+    files.Write("scenes/b.json", SceneWithNotes(c.nextNotes));
+    files.Build({"scenes/a.json", "scenes/b.json"});
+    engine.LoadSceneNow(0);
+    engine.Step(kFrame);
+    std::weak_ptr<TextAsset> notes = Assets::Load<TextAsset>("texts/notes.txt");
+    std::weak_ptr<TextAsset> loose = Assets::Load<TextAsset>("texts/loose.txt");
+    ASSERT_FALSE(notes.expired());
+    engine.Step(kFrame);  // a steady frame drops nothing
+    EXPECT_FALSE(loose.expired());
+
+    SceneManager::LoadScene(1);
+    engine.Step(kFrame);  // the load
+    EXPECT_FALSE(notes.expired()) << "dropped before the new scene ran";
+    engine.Step(kFrame);  // its first frame
+    EXPECT_TRUE(loose.expired());
+    EXPECT_EQ(!notes.expired(), c.kept);
+    EXPECT_EQ(Assets::CachedUnusedCount(), 0u);
+    if (c.kept) {
+      EXPECT_EQ(Assets::Load<TextAsset>("texts/notes.txt"), notes.lock()) << "loaded again instead of kept";
+    } else {
+      auto again = Assets::Load<TextAsset>("texts/notes.txt");  // read from its file again
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->text, "hello");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace fw::test
