@@ -142,6 +142,7 @@ void Engine::Step(float realSeconds) {
   ForServices(&EngineService::EndFrame);
   if (releaseHeapAfterFrame_ != 0 && time_.frameCount >= releaseHeapAfterFrame_) {
     releaseHeapAfterFrame_ = 0;
+    ForServices(&EngineService::SceneSettled);
     Assets::ReleaseUnused();
     HeapRelease::ReturnFreePages();
   }
@@ -521,8 +522,8 @@ void Engine::LoadSceneFileNow(const std::string& assetPath, int buildIndex) {
   SwitchScene(std::move(next));
   // The load's peak (two scenes and the file at once) is freed by now, and the new
   // scene's first frame frees what its Start calls used to set up (the navigation
-  // bake). Once that frame has ended, the cached assets no live object holds are
-  // dropped and the heap's free pages go back, so what stays resident is what the
+  // bake). Once that frame has ended, the services' caches and the asset cache let go
+  // of what no live object uses and the heap's free pages go back, so what stays resident is what the
   // running scene uses, whatever ran before it.
   releaseHeapAfterFrame_ = time_.frameCount + 1;
   Log::Info("Scene " + std::to_string(buildIndex) + " \"" + name + "\" loaded (" + std::to_string(count) +

@@ -20,9 +20,10 @@
 //   9. destroys: delayed destroys that came due, then every queued destroy
 //  10. a pending scene load
 //  11. EndFrame services
-//  12. after the first frame of a newly loaded scene: cached assets nothing holds any
-//      more are dropped (Assets::ReleaseUnused) and the heap's free pages go back to
-//      the system (HeapRelease)
+//  12. after the first frame of a newly loaded scene: the services' SceneSettled (their
+//      caches let go of what the scene does not use), then the cached assets nothing
+//      holds any more are dropped (Assets::ReleaseUnused) and the heap's free pages go
+//      back to the system (HeapRelease)
 // Per-frame component calls (Update, LateUpdate, FixedUpdate) run by the type's
 // execution order (lower first, see ComponentRegistry.h), then in the order the
 // components were enabled. Services run within each phase by their Order().

@@ -37,6 +37,10 @@ class EngineService {
   virtual void Update() {}          // with routines, scheduled calls, delayed calls, timers
   virtual void Render() {}          // after end-of-frame routines
   virtual void EndFrame() {}        // after destroys and scene loads
+  // Once after the first frame of a newly loaded scene (after EndFrame): the old
+  // scene is gone and the new one has started, so a cache can let go of what no live
+  // object uses any more. Not a frame phase: never in a steady frame.
+  virtual void SceneSettled() {}
   // Place among services within every phase (a ServiceOrder constant).
   virtual int Order() const = 0;
 };

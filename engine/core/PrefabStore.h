@@ -23,6 +23,8 @@ class PrefabStore : public EngineService {
   GameObject* Get(const std::string& assetPath);
   // Prefab files loaded so far (templates are kept for the engine's life).
   size_t TemplateCount() const { return loaded_.size(); }
+  // The templates' scene (never live): every object of every loaded prefab.
+  const Scene& Templates() const { return *scene_; }
 
  private:
   std::unique_ptr<Scene> scene_;

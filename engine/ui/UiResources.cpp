@@ -42,6 +42,20 @@ TextureHandle UiResources::Texture(const std::string& assetPath) {
   return handle;
 }
 
+size_t UiResources::ReleaseTexturesExcept(const std::set<std::string>& keep) {
+  size_t released = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (keep.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (device_ && it->second) device_->DestroyTexture(it->second);
+    it = textures_.erase(it);
+    ++released;
+  }
+  return released;
+}
+
 TextureHandle UiResources::RenderTargetTexture(RenderTargetHandle target) const {
   if (!device_ || !target) return {};
   return device_->RenderTargetTexture(target);

@@ -6,6 +6,7 @@
 // drawn plain white. Fonts need only their file, so text layout works headless.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -33,6 +34,9 @@ class UiResources {
   TextureHandle RenderTargetTexture(RenderTargetHandle target) const;
   // Pictures loaded on the current device.
   size_t TextureCount() const { return textures_.size(); }
+  // Destroys the pictures whose paths are not in `keep` (they load again when next
+  // asked for); returns how many went. Handles of the dropped ones must not be kept.
+  size_t ReleaseTexturesExcept(const std::set<std::string>& keep);
   // Pixel size of a texture; (0, 0) when unknown or without a device.
   glm::ivec2 TextureSize(TextureHandle texture) const;
 

@@ -1,16 +1,23 @@
 #include "engine/ui/UiService.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include <glm/common.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/BackKeyTarget.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UiLayout.h"
 
 namespace fw::ui {
@@ -141,6 +148,22 @@ void UiService::Build() {
 }
 
 // Frame phases ------------------------------------------------------------------------
+
+void UiService::SceneSettled() {
+  std::set<std::string> named;
+  auto add = [&named](const GameObject* g) {
+    for (const Image* image : g->GetComponents<Image>())
+      if (!image->sprite.empty()) named.insert(image->sprite);
+    for (const RawImage* raw : g->GetComponents<RawImage>())
+      if (!raw->texture.empty()) named.insert(raw->texture);
+  };
+  SceneManager::ForEachObject(add);
+  // Prefabs' pictures stay too: what spawns during play does not load them again.
+  if (const PrefabStore* prefabs = Engine::Current().FindService<PrefabStore>())
+    for (const auto& g : prefabs->Templates().objects())
+      if (g) add(g.get());
+  resources_.ReleaseTexturesExcept(named);
+}
 
 void UiService::BeginFrame() {
   const std::uint64_t frame = Engine::Current().time().frameCount;

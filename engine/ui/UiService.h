@@ -131,6 +131,10 @@ class UiService final : public EngineService, public IUiOverlay {
   void BeginFrame() override;
   void Render() override;
   void EndFrame() override;
+  // After a scene load: the pictures no Image or RawImage of the running scenes names
+  // (shown or not) are destroyed on the device, such as the splash screen's, or the
+  // menu's while a mission runs.
+  void SceneSettled() override;
   int Order() const override { return kOrder; }
 
   // As the render service's overlay ----------------------------------------------
