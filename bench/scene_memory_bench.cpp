@@ -100,7 +100,11 @@ void Tour(benchmark::State& state, fw::Engine& engine, float seconds, AfterFrame
   for (int round = 0; round < 2; ++round) {
     for (int scene = 2; scene <= 5; ++scene) {
       Play(engine, scene, seconds, after);
-      const std::string name = "s" + std::to_string(scene) + (round ? "_again" : "");
+      // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+      // "s" + std::to_string(...), which stops a Release build with warnings as errors.
+      std::string name = "s";
+      name += std::to_string(scene);
+      if (round) name += "_again";
       resident.push_back(ResidentMiB());
       heap.push_back(HeapInUseMiB());
       state.counters[name + "_rss_MiB"] = resident.back();
