@@ -85,7 +85,7 @@ int GameWindow::Run(fw::Engine& engine, const Options& o, const std::function<vo
   for (;;) {
     if (engine.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && fw::Time::timeAsDouble() >= *o.seconds - 1e-9) break;
+    if (o.seconds && fw::Time::unscaledTimeAsDouble() >= *o.seconds - 1e-9) break;  // time of play (as headless)
     const Clock::time_point frameStart = Clock::now();
 
     events.clear();

@@ -25,7 +25,7 @@ const char* Options::Usage() {
   return "usage: ferrowind [options]\n"
          "  --headless            run without a window (no display, no sound device)\n"
          "  --frames N            stop after N frames\n"
-         "  --seconds S           stop after S seconds of game time\n"
+         "  --seconds S           stop after S seconds of play (paused time counts)\n"
          "  --scene N             start with the scene of build index N (default 0)\n"
          "  --data-dir D          keep settings in D instead of the user's data folder\n"
          "  --seed N              seed the random generator\n"

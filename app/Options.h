@@ -11,7 +11,7 @@ struct Options {
 
   bool headless = false;
   std::optional<long> frames;      // --frames N: stop after N frames
-  std::optional<double> seconds;   // --seconds S: stop after S seconds of game time
+  std::optional<double> seconds;   // --seconds S: stop after S seconds of play (unscaled: paused time counts)
   int scene = 0;                   // --scene N: build index to start with
   std::string dataDir;             // --data-dir D
   std::optional<unsigned> seed;    // --seed N

@@ -84,7 +84,9 @@ int RunHeadless(fw::Engine& engine, const Options& o, AutoplayBot* bot) {
     }
     if (engine.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && fw::Time::timeAsDouble() >= *o.seconds - 1e-9) break;
+    // Time of play, not game time: a pause or a result screen stops game time, and the
+    // run would never end.
+    if (o.seconds && fw::Time::unscaledTimeAsDouble() >= *o.seconds - 1e-9) break;
     if (bot) {
       bot->Tick();
       if (engine.quitRequested()) break;

@@ -117,6 +117,20 @@ TEST_F(HeadlessProgram, CommandLineTable) {
   }
 }
 
+// A mission paused from its first frame: game time stands still, and the run still ends
+// after the seconds asked for (frames of play), not never. --frames is the backstop.
+TEST_F(HeadlessProgram, SecondsCountPlayWhileTheGameIsPaused) {
+  Result r = Ferrowind("--headless --scene 2 --hold Pause --seconds 1 --frames 600", env);
+  EXPECT_EQ(r.status, 0) << r.output;
+  const size_t at = r.output.find("Headless run ended after ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  size_t used = 0;
+  const long frames = std::stol(r.output.substr(at + 25), &used);
+  const double gameSeconds = std::stod(r.output.substr(at + 25 + used + std::string(" frames, ").size()));
+  EXPECT_EQ(frames, 60) << r.output;
+  EXPECT_LT(gameSeconds, 0.5) << "the pause held: " << r.output;
+}
+
 TEST_F(HeadlessProgram, BrokenSceneFileStopsWithFileAndPath) {
   auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
