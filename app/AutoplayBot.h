@@ -43,9 +43,8 @@ class AutoplayBot {
   static constexpr double kStuckSeconds = 900.0;
   // Health below which a kit is injected.
   static constexpr float kLowHealth = 60.0f;
-  // Health below which, with no kit to inject, the bot walks to a health pickup (one
-  // heals up to the maximum, twice the health a mission starts with).
-  static constexpr float kSeekHealth = 100.0f;
+  // Health below which, with no kit to inject, the bot walks to a health pickup.
+  static constexpr float kSeekHealth = 50.0f;
   // Rounds (magazine and reserve) below which the bot picks up guns and goes for one.
   static constexpr int kLowRounds = 40;
   // Height of a soldier's chest above its feet (the middle of the torso's hit zones).
