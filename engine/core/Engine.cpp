@@ -140,12 +140,19 @@ void Engine::Step(float realSeconds) {
     }
   }
   ForServices(&EngineService::EndFrame);
+  bool returnHeap = false;
   if (releaseHeapAfterFrame_ != 0 && time_.frameCount >= releaseHeapAfterFrame_) {
     releaseHeapAfterFrame_ = 0;
     ForServices(&EngineService::SceneSettled);
     Assets::ReleaseUnused();
-    HeapRelease::ReturnFreePages();
+    returnHeap = true;
   }
+  // A pause (time scale 0: the pause menu, a result screen) freezes the fight, so what
+  // its peak used and freed goes back once, on a frame where nothing moves.
+  const bool paused = time_.timeScale <= 0;
+  if (paused && !pausedHeapReleased_) returnHeap = true;
+  pausedHeapReleased_ = paused;
+  if (returnHeap) HeapRelease::ReturnFreePages();
 }
 
 void Engine::RunFixedSteps() {

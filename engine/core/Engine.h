@@ -23,7 +23,8 @@
 //  12. after the first frame of a newly loaded scene: the services' SceneSettled (their
 //      caches let go of what the scene does not use), then the cached assets nothing
 //      holds any more are dropped (Assets::ReleaseUnused) and the heap's free pages go
-//      back to the system (HeapRelease)
+//      back to the system (HeapRelease); the heap's free pages go back also at the end
+//      of the first frame of a pause (time scale 0), once per pause
 // Per-frame component calls (Update, LateUpdate, FixedUpdate) run by the type's
 // execution order (lower first, see ComponentRegistry.h), then in the order the
 // components were enabled. Services run within each phase by their Order().
@@ -219,6 +220,7 @@ class Engine {
   int pendingScene_ = -1;
   // The frame after whose end the heap's free pages are returned (0: none pending).
   std::uint64_t releaseHeapAfterFrame_ = 0;
+  bool pausedHeapReleased_ = false;  // the heap went back since time last stood still
   bool quit_ = false;
   int exitCode_ = 0;
   std::map<std::type_index, std::unique_ptr<EngineService>> services_;

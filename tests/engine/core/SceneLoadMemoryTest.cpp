@@ -1,7 +1,8 @@
 // What a scene load leaves resident: once the new scene's first frame has run, the
 // cached assets only the old scene held are dropped and the heap the old scene (and
 // the load itself) freed goes back to the system, so resident memory follows the
-// running scene, not the scenes loaded before it.
+// running scene, not the scenes loaded before it. A pause gives the free heap back
+// too, once.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeapRelease.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "tests/engine/core/SceneFiles.h"
 #include "tests/support/ResidentMemory.h"
 
@@ -42,15 +44,18 @@ std::unique_ptr<char[]> LeaveFreeHeapResident(size_t bytes) {
   return pin;
 }
 
+// What runs after the free heap is left resident.
+enum class Then { RunningFrames, LoadingFrame, LoadAndFirstFrame, LoadAndFrames, Pause, PauseHeld };
+
 struct Case {
   const char* what;
-  int framesAfterLoad;    // frames run after the frame that loads
+  Then then;
   bool returnedExpected;  // the freed heap is no longer resident
 };
 
 class SceneLoadMemoryTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SceneLoadMemoryTest, FreedHeapGoesBackAfterTheNewScenesFirstFrame) {
+TEST_P(SceneLoadMemoryTest, FreedHeapGoesBackAfterTheNewScenesFirstFrameAndInAPause) {
   if (!ResidentMemory::kMeaningful || !HeapRelease::Supported())
     GTEST_SKIP() << "resident memory says nothing here, or the C library keeps free pages";
   const Case& c = GetParam();
@@ -61,13 +66,34 @@ TEST_P(SceneLoadMemoryTest, FreedHeapGoesBackAfterTheNewScenesFirstFrame) {
   files.Build({"scenes/a.json", "scenes/b.json"});
   engine.LoadSceneNow(0);
   engine.Step(kFrame);
+  if (c.then == Then::PauseHeld) {  // paused before: the pause's own release is spent
+    Time::set_timeScale(0.0f);
+    engine.Step(kFrame);
+  }
 
   constexpr size_t kFreed = 48 * kMiB;
   auto pin = LeaveFreeHeapResident(kFreed);
   const size_t before = ResidentMemory::Bytes();
-  SceneManager::LoadScene(1);
-  engine.Step(kFrame);  // the load, at the end of this frame
-  for (int i = 0; i < c.framesAfterLoad; ++i) engine.Step(kFrame);
+  switch (c.then) {
+    case Then::RunningFrames:
+      for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+      break;
+    case Then::LoadingFrame:
+    case Then::LoadAndFirstFrame:
+    case Then::LoadAndFrames:
+      SceneManager::LoadScene(1);
+      engine.Step(kFrame);  // the load, at the end of this frame
+      for (int i = 0; i < (c.then == Then::LoadingFrame ? 0 : c.then == Then::LoadAndFirstFrame ? 1 : 5); ++i)
+        engine.Step(kFrame);
+      break;
+    case Then::Pause:
+      Time::set_timeScale(0.0f);
+      engine.Step(kFrame);
+      break;
+    case Then::PauseHeld:
+      for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+      break;
+  }
   const size_t after = ResidentMemory::Bytes();
 
   const size_t returned = before > after ? before - after : 0;
@@ -78,10 +104,14 @@ TEST_P(SceneLoadMemoryTest, FreedHeapGoesBackAfterTheNewScenesFirstFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SceneLoadMemoryTest,
-                         ::testing::Values(Case{"the frame that loads (the new scene has not run yet)", 0, false},
-                                           Case{"after the new scene's first frame", 1, true},
-                                           Case{"a few frames later", 5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SceneLoadMemoryTest,
+    ::testing::Values(Case{"frames of a running scene", Then::RunningFrames, false},
+                      Case{"the frame that loads (the new scene has not run yet)", Then::LoadingFrame, false},
+                      Case{"after the new scene's first frame", Then::LoadAndFirstFrame, true},
+                      Case{"a few frames after the load", Then::LoadAndFrames, true},
+                      Case{"the first frame of a pause", Then::Pause, true},
+                      Case{"frames of a pause that began before", Then::PauseHeld, false}));
 
 class NoteHolder : public Behaviour {
  public:
