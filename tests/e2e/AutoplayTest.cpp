@@ -43,11 +43,13 @@ class AutoplayProgram : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs `ferrowind --headless --autoplay <args> --transcript <dir>/t.jsonl` on a fresh
-  // data folder, offline; a run over 120 s is killed (status -1).
+  // data folder, offline; a run over 600 s is killed as hung (status -1). Three
+  // missions take 3 s in a plain build and over 2 minutes under the sanitizers on a
+  // busy machine.
   BotRun Autoplay(const std::string& args) {
     const fs::path transcript = dir / "t.jsonl";
     const std::string cmd = "XDG_STATE_HOME=" + (dir / "state").string() +
-                            " FERROWIND_SERVICES_URL=http://127.0.0.1:9/ timeout -s KILL 120 " FW_BINARY_DIR
+                            " FERROWIND_SERVICES_URL=http://127.0.0.1:9/ timeout -s KILL 600 " FW_BINARY_DIR
                             "/app/ferrowind --headless --autoplay --data-dir " +
                             (dir / "data").string() + " --transcript " + transcript.string() + " " + args + " 2>&1";
     BotRun r;
