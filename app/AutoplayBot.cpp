@@ -29,6 +29,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingWidget.h"
 #include "game/core/UIManager.h"
+#include "game/mission/CoinPickup.h"
 #include "game/mission/CustomCharacterController.h"
 #include "game/mission/LevelTargetHandler.h"
 #include "game/mission/WeaponBoxGift.h"
@@ -176,6 +177,7 @@ void AutoplayBot::Tick() {
     kills_ = 0;
     giftTries_ = 0;
     spent_ = TimeSpent();
+    coin_ = nullptr;
     covering_ = false;
     nextCover_ = nextBulletTime_ = 0.0;
     lastFight_ = -1.0;
@@ -479,8 +481,11 @@ void AutoplayBot::Result() {
                                   {"heal", std::round(spent_.heal)},
                                   {"idle", std::round(spent_.idle)},
                                   {"unstick", std::round(spent_.unstick)},
-                                  {"cover", std::round(spent_.cover)}}},
+                                  {"cover", std::round(spent_.cover)},
+                                  {"coins", std::round(spent_.coins)}}},
                      {"covers", spent_.covers},
+                     {"coinWalks", spent_.coinWalks},
+                     {"coinsPickedUp", CustomCharacterController::instance ? CustomCharacterController::instance->totalCoinsPickedUp : 0},
                      {"stuckWalks", spent_.stuckWalks},
                      {"lowestHealth", spent_.lowestHealth > 1e8f ? 0.0f : spent_.lowestHealth},
                      {"title", LabelOf(result.PopupTitle)},
@@ -595,6 +600,18 @@ fw::GameObject* AutoplayBot::NearestPickup(const glm::vec3& from) const {
       if (pickup->weaponTaken || pickup->weaponNumber != CustomCharacterController::kPickupWeaponNumber) continue;
     const float d = glm::distance(from, pickup->transform()->position());
     if (d < bestDistance) bestDistance = d, best = pickup->gameObject();
+  }
+  return best;
+}
+
+// The nearest coin not yet taken within `reach` of `from`, or null.
+fw::GameObject* AutoplayBot::NearestCoin(const glm::vec3& from, float reach) const {
+  fw::GameObject* best = nullptr;
+  float bestDistance = reach;
+  for (CoinPickup* coin : fw::GameObject::FindObjectsOfType<CoinPickup>(false)) {
+    if (!coin || !Shown(coin->gameObject()) || coin->collected() || coin->gameObject()->IsPendingDestroy()) continue;
+    const float d = glm::distance(from, coin->transform()->position());
+    if (d < bestDistance) bestDistance = d, best = coin->gameObject();
   }
   return best;
 }
@@ -733,6 +750,19 @@ void AutoplayBot::Fight() {
     }
   }
 
+  // No enemy in sight and not falling back: a coin lying near by is worth the short walk
+  // (the fallen drop them), as a person would pick it up on the way to the next fight.
+  bool forCoin = false;
+  if (!healing && !covering_ && !inSight) {
+    healing = NearestCoin(at, kCoinReach);
+    forCoin = healing != nullptr;
+    if (forCoin && healing != coin_) {
+      ++spent_.coinWalks;
+      transcript_.Write("coin-walk", {{"distance", std::round(glm::distance(at, healing->transform()->position()))}});
+    }
+  }
+  if (forCoin) coin_ = healing;
+
   glm::vec3 goal = chest;
   if (covering_ && !healing) {
     // Walk there by the movement buttons while the view stays on the enemy.
@@ -824,6 +854,7 @@ void AutoplayBot::Fight() {
   }
   Spend(unstick ? &spent_.unstick
                 : covering_ ? &spent_.cover
+                : forCoin ? &spent_.coins
                 : healing ? &spent_.heal
                           : fingers_.IsHeld("Forward") ? &spent_.approach : &spent_.fight,
         now);

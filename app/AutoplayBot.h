@@ -52,6 +52,9 @@ class AutoplayBot {
   // Enemies with a clear line to the bot at which it looks for a spot fewer of them see
   // (or two, when hurt).
   static constexpr int kCrowd = 2;
+  // How far (straight line, metres) a coin may lie for the bot to fetch it while no
+  // enemy is in sight.
+  static constexpr float kCoinReach = 15.0f;
 
   // Ends after `missions` missions, or with `untilCampaignWon` as soon as a save marks
   // every level completed.
@@ -78,6 +81,7 @@ class AutoplayBot {
   int EnemiesNear(const glm::vec3& point, float radius) const;
   template <class Pickup>
   fw::GameObject* NearestPickup(const glm::vec3& from) const;
+  fw::GameObject* NearestCoin(const glm::vec3& from, float reach) const;
   void PressPickups(FPSPlayer* me, const fw::WeaponBehavior* weapon);
   bool SwitchWeapon(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current, double now);
   int SpareRounds(fw::WeaponInventory* inventory, const fw::WeaponBehavior* current) const;
@@ -115,10 +119,11 @@ class AutoplayBot {
 
   // Where the mission's time went, for the result event: game seconds spent fighting
   // (an enemy in sight and in range), walking to an enemy, walking to a health pickup,
-  // with no live enemy, and stepping aside when stuck; how often it was stuck.
+  // with no live enemy, stepping aside when stuck and fetching coins; how often it was
+  // stuck, fell back and went for a coin.
   struct TimeSpent {
-    double fight = 0, approach = 0, heal = 0, idle = 0, unstick = 0, cover = 0;
-    int stuckWalks = 0, covers = 0;
+    double fight = 0, approach = 0, heal = 0, idle = 0, unstick = 0, cover = 0, coins = 0;
+    int stuckWalks = 0, covers = 0, coinWalks = 0;
     float lowestHealth = 1e9f;
   };
   TimeSpent spent_;
@@ -128,6 +133,8 @@ class AutoplayBot {
   // The spot it is falling back to, while crowded.
   bool covering_ = false;
   glm::vec3 cover_{0.0f};
+  // The coin it is walking to, if any (one transcript line per coin).
+  const fw::GameObject* coin_ = nullptr;
   bool fireToggle_ = false;  // semi-automatic weapons: the trigger is let go every other tick
   // The enemy aimed at and its velocity, for aiming ahead of it.
   const fw::NPCBrain* tracked_ = nullptr;

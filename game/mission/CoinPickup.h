@@ -21,6 +21,8 @@ class CoinPickup : public fw::Behaviour {
   static void RegisterMethods(fw::MethodTable& m);
 
   void DestroyWeapon(float waitTime);
+  // True once the player has taken it (it goes at the end of the frame).
+  bool collected() const { return collected_; }
 
  private:
   fw::Routine TimedRemoval(float waitTime);
