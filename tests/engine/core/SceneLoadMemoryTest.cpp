@@ -5,6 +5,7 @@
 // too, once.
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct Case {
   Then then;
   bool returnedExpected;  // the freed heap is no longer resident
 };
+
+// Names the case in test listings (else the struct's raw bytes, a pointer among them,
+// end up in every listed name and change from build to build).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class SceneLoadMemoryTest : public ::testing::TestWithParam<Case> {};
 
